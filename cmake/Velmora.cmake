@@ -1,0 +1,53 @@
+# Shared compile settings for every target of the project.
+add_library(velmora_options INTERFACE)
+target_compile_options(velmora_options INTERFACE -Wall -Wextra -Wpedantic)
+if(VELMORA_WERROR)
+    target_compile_options(velmora_options INTERFACE -Werror)
+endif()
+if(VELMORA_SANITIZE)
+    target_compile_options(velmora_options INTERFACE -fsanitize=address,undefined
+                                                     -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(velmora_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(velmora_options INTERFACE QT_NO_KEYWORDS)
+
+# velmora_add_library(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [LIBS ...])
+# One static library with its own QML module.
+function(velmora_add_library target)
+    cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS" ${ARGN})
+    add_library(${target} STATIC)
+    qt_add_qml_module(${target}
+        URI ${ARG_URI}
+        VERSION 1.0
+        RESOURCE_PREFIX /qt/qml
+        SOURCES ${ARG_SOURCES}
+        QML_FILES ${ARG_QML_FILES}
+        RESOURCES ${ARG_RESOURCES})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+    target_link_libraries(${target} PUBLIC velmora_options ${ARG_LIBS})
+endfunction()
+
+# velmora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [ENV ...] [XVFB])
+# A Qt Test executable run by CTest. Offscreen unless XVFB asks for a real X server.
+function(velmora_add_test name)
+    cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE velmora_options Qt6::Test ${ARG_LIBS})
+    if(ARG_XVFB)
+        add_test(NAME ${name}
+                 COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run-in-xvfb $<TARGET_FILE:${name}>)
+        set(env "")
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+        set(env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
+    if(NOT ARG_LABELS)
+        set(ARG_LABELS unit)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "${env};LC_ALL=C.UTF-8;${ARG_ENV}")
+endfunction()

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Velmora.App
+
+ApplicationWindow {
+    id: window
+
+    // Shown by the window preparation once sized and centred.
+    visible: false
+    width: 1280
+    height: 720
+    title: App.applicationTitle
+    color: "transparent"
+    font.family: "Roboto"
+
+    palette {
+        window: "#0F0F0F"
+        windowText: "#FFFFFF"
+        base: "#181818"
+        alternateBase: "#141414"
+        text: "#FFFFFF"
+        button: "#E50914"
+        buttonText: "#FFFFFF"
+        highlight: "#E50914"
+        highlightedText: "#FFFFFF"
+        placeholderText: Qt.rgba(1, 1, 1, 0.54)
+        toolTipBase: "#181818"
+        toolTipText: "#FFFFFF"
+    }
+
+    StackView {
+        id: screens
+
+        anchors.fill: parent
+        initialItem: Page {
+            background: Rectangle {
+                color: "#0F0F0F"
+            }
+        }
+    }
+}

@@ -1,0 +1,10 @@
+#include "app/Startup.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Velmora_AppPlugin)
+
+int main(int argc, char **argv)
+{
+    return runPlayer(argc, argv);
+}

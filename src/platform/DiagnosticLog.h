@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+// One category per subsystem; every line goes through redactCredentials() before it is written.
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
+Q_DECLARE_LOGGING_CATEGORY(lcPanel)
+Q_DECLARE_LOGGING_CATEGORY(lcVendor)
+Q_DECLARE_LOGGING_CATEGORY(lcStore)
+Q_DECLARE_LOGGING_CATEGORY(lcPlayer)
+Q_DECLARE_LOGGING_CATEGORY(lcMpv)
+Q_DECLARE_LOGGING_CATEGORY(lcVlc)
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+Q_DECLARE_LOGGING_CATEGORY(lcUi)
+
+namespace DiagnosticLog {
+
+// Removes credentials from every URL in a text: the query of panel API URLs and any
+// "username"/"password" query value, the user-info part of a URL, and the user-name and
+// password segments of /live/, /movie/ and /series/ stream paths.
+QString redactCredentials(const QString &text);
+
+// Routes every Qt message through redactCredentials() to standard error (and, on Windows,
+// the debugger output).
+void install();
+
+// Where formatted lines go; tests capture the log with it. Pass nullptr to restore stderr.
+using Sink = void (*)(const QString &line);
+void setSink(Sink sink);
+
+} // namespace DiagnosticLog
