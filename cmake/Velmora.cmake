@@ -16,10 +16,12 @@ target_compile_definitions(velmora_options INTERFACE QT_NO_KEYWORDS)
 function(velmora_add_library target)
     cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS" ${ARGN})
     add_library(${target} STATIC)
+    string(REPLACE "." "/" module_path ${ARG_URI})
     qt_add_qml_module(${target}
         URI ${ARG_URI}
         VERSION 1.0
         RESOURCE_PREFIX /qt/qml
+        OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${module_path}
         SOURCES ${ARG_SOURCES}
         QML_FILES ${ARG_QML_FILES}
         RESOURCES ${ARG_RESOURCES})
