@@ -84,10 +84,12 @@ LoadedSettings AppSettings::load(const QStringList &arguments, const QString &in
 
     QCommandLineParser parser;
     const QCommandLineOption vendor(QStringLiteral("vendor-endpoint"),
-                                    QStringLiteral("Vendor service base URL."), QStringLiteral("url"));
-    const QCommandLineOption panel(QStringLiteral("panel-server"),
-                                   QStringLiteral("Built-in panel server (repeat for more, in order)."),
-                                   QStringLiteral("url"));
+                                    QStringLiteral("Vendor service base URL."),
+                                    QStringLiteral("url"));
+    const QCommandLineOption panel(
+        QStringLiteral("panel-server"),
+        QStringLiteral("Built-in panel server (repeat for more, in order)."),
+        QStringLiteral("url"));
     const QCommandLineOption placeholder(QStringLiteral("placeholder-image-endpoint"),
                                          QStringLiteral("Placeholder image service base URL."),
                                          QStringLiteral("url"));
@@ -107,9 +109,10 @@ LoadedSettings AppSettings::load(const QStringList &arguments, const QString &in
         s.imageProxyEndpoint = parser.value(proxy).trimmed();
 
     const auto invalid = [](const QString &name, const QString &value) {
-        return LoadedSettings{std::nullopt,
-                      QStringLiteral("The setting %1 must be an absolute http or https URL, not \"%2\".")
-                          .arg(name, value)};
+        return LoadedSettings{
+            std::nullopt,
+            QStringLiteral("The setting %1 must be an absolute http or https URL, not \"%2\".")
+                .arg(name, value)};
     };
     if (!s.vendorEndpoint.isEmpty() && !isHttpUrl(s.vendorEndpoint))
         return invalid(kVendor, s.vendorEndpoint);

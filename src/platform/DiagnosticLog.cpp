@@ -27,7 +27,8 @@ std::atomic<Sink> currentSink{nullptr};
 const QRegularExpression &userInfoPattern()
 {
     // scheme://user:password@host
-    static const QRegularExpression re(QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.\-]*://)[^/\s@?#]*@)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.\-]*://)[^/\s@?#]*@)"));
     return re;
 }
 
@@ -48,8 +49,9 @@ const QRegularExpression &credentialParamPattern()
 const QRegularExpression &streamPathPattern()
 {
     // /live/<user>/<password>/<id>: the two segments after the kind are the credentials.
-    static const QRegularExpression re(QStringLiteral(R"((?<![\w.\-])(live|movie|series)/[^/\s?#'"]+/[^/\s?#'"]+/)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral(R"((?<![\w.\-])(live|movie|series)/[^/\s?#'"]+/[^/\s?#'"]+/)"),
+        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
@@ -86,8 +88,8 @@ void writeLine(const QString &line)
 
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    const QString category = context.category ? QString::fromLatin1(context.category)
-                                               : QStringLiteral("default");
+    const QString category =
+        context.category ? QString::fromLatin1(context.category) : QStringLiteral("default");
     writeLine(QStringLiteral("[%1] %2: %3")
                   .arg(category, QLatin1String(levelName(type)), redactCredentials(message)));
 }

@@ -4,8 +4,7 @@
 
 DisplayWakeLock::DisplayWakeLock(SystemCall call)
     : m_call(std::move(call))
-{
-}
+{}
 
 DisplayWakeLock &DisplayWakeLock::shared()
 {

@@ -10,8 +10,7 @@
 
 WindowManager::WindowManager(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void WindowManager::prepareWindow(QQuickWindow *window)
 {

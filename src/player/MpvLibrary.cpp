@@ -94,7 +94,8 @@ bool tryCandidate(const QString &name, MpvLibrary::LoadResult &result)
 QStringList MpvLibrary::candidateNames()
 {
 #ifdef Q_OS_WIN
-    return {QStringLiteral("libmpv-2.dll"), QStringLiteral("mpv-2.dll"), QStringLiteral("mpv-1.dll")};
+    return {QStringLiteral("libmpv-2.dll"), QStringLiteral("mpv-2.dll"),
+            QStringLiteral("mpv-1.dll")};
 #elif defined(Q_OS_MACOS)
     return {QStringLiteral("libmpv.2.dylib"), QStringLiteral("libmpv.1.dylib")};
 #else

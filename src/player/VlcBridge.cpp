@@ -49,7 +49,8 @@ bool VlcBridge::load(const QString &folder, QString *error)
         return false;
     }
     Api api;
-    api.abi_version = reinterpret_cast<decltype(api.abi_version)>(library->resolve("vvb_abi_version"));
+    api.abi_version =
+        reinterpret_cast<decltype(api.abi_version)>(library->resolve("vvb_abi_version"));
     api.libvlc_version =
         reinterpret_cast<decltype(api.libvlc_version)>(library->resolve("vvb_libvlc_version"));
     api.register_event_port = reinterpret_cast<decltype(api.register_event_port)>(
@@ -79,6 +80,7 @@ void VlcBridge::onPortEvent(void *context, int playerId, int event, double value
 {
     auto *bridge = static_cast<VlcBridge *>(context);
     QMetaObject::invokeMethod(
-        bridge, [bridge, playerId, event, value] { Q_EMIT bridge->playerEvent(playerId, event, value); },
+        bridge,
+        [bridge, playerId, event, value] { Q_EMIT bridge->playerEvent(playerId, event, value); },
         Qt::QueuedConnection);
 }

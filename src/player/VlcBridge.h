@@ -1,9 +1,9 @@
 #pragma once
 
+#include "velmora_vlcbridge.h"
+
 #include <QObject>
 #include <QString>
-
-#include "velmora_vlcbridge.h"
 
 // The libVLC bridge module, loaded from the executable's folder at start-up. Its events arrive
 // on libVLC's threads through the registered port and are re-emitted on the UI thread.

@@ -20,7 +20,8 @@ extern "C" {
 /* Raised whenever the header changes in a way the program must match. */
 #define VVB_ABI_VERSION 1
 
-enum vvb_event {
+enum vvb_event
+{
     VVB_EVENT_PLAYING = 1,
     VVB_EVENT_PAUSED = 2,
     VVB_EVENT_STOPPED = 3,

@@ -81,7 +81,8 @@ private Q_SLOTS:
         QVERIFY2(outcome.finished, qPrintable(outcome.log));
         QVERIFY(outcome.exitCode != 0);
         // The explanation names every attempt and both remedies.
-        QVERIFY2(outcome.log.contains(QStringLiteral("libmpv could not be loaded")), qPrintable(outcome.log));
+        QVERIFY2(outcome.log.contains(QStringLiteral("libmpv could not be loaded")),
+                 qPrintable(outcome.log));
         QVERIFY(outcome.log.contains(QStringLiteral("libmpv.so.2:")));
         QVERIFY(outcome.log.contains(QStringLiteral("libmpv.so.1:")));
         QVERIFY(outcome.log.contains(QStringLiteral("LIBMPV_LIBRARY_PATH")));
@@ -118,7 +119,8 @@ private Q_SLOTS:
         const Outcome outcome = runPlayer(program, env);
         QVERIFY2(outcome.finished, qPrintable(outcome.log));
         QVERIFY(outcome.exitCode != 0);
-        QVERIFY2(outcome.log.contains(QStringLiteral("libmpv loaded from")), qPrintable(outcome.log));
+        QVERIFY2(outcome.log.contains(QStringLiteral("libmpv loaded from")),
+                 qPrintable(outcome.log));
         QVERIFY(outcome.log.contains(QStringLiteral("libVLC bridge could not be loaded")));
         QVERIFY(outcome.log.contains(folder.path()));
     }

@@ -36,7 +36,8 @@ private Q_SLOTS:
             else
                 window.showMinimized();
             if (initialState != Qt::WindowMinimized) {
-                QTRY_VERIFY_WITH_TIMEOUT(window.windowStates() & Qt::WindowStates(initialState), 5000);
+                QTRY_VERIFY_WITH_TIMEOUT(window.windowStates() & Qt::WindowStates(initialState),
+                                         5000);
             }
         }
 
@@ -47,7 +48,8 @@ private Q_SLOTS:
 
         const QRect available = WindowManager::screenUnderPointer()->availableGeometry();
         QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowStates(), Qt::WindowStates(Qt::WindowMaximized), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowStates(), Qt::WindowStates(Qt::WindowMaximized),
+                                  5000);
         QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().width() >= available.width() - 2, 5000);
         QVERIFY(!(window.flags() & Qt::FramelessWindowHint));
         QVERIFY(window.flags() & Qt::WindowMinMaxButtonsHint);
@@ -57,8 +59,8 @@ private Q_SLOTS:
         const QRect expected = WindowManager::centredIn(available, QSize(1280, 720));
         QTRY_COMPARE_WITH_TIMEOUT(window.geometry().size(), QSize(1280, 720), 5000);
         // The frame may shift the client area by its decorations; the window stays centred.
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(window.frameGeometry().center().x() - expected.center().x()) <= 8,
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            qAbs(window.frameGeometry().center().x() - expected.center().x()) <= 8, 5000);
         QVERIFY2(qAbs(window.frameGeometry().center().y() - expected.center().y()) <= 16,
                  qPrintable(QStringLiteral("frame %1,%2 expected centre %3,%4")
                                 .arg(window.frameGeometry().center().x())
