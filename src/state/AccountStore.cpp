@@ -1,0 +1,56 @@
+#include "AccountStore.h"
+
+#include "PreferencesStore.h"
+#include "StoreKeys.h"
+#include "catalogue/StoredJson.h"
+#include "platform/DataProtector.h"
+#include "platform/DiagnosticLog.h"
+
+AccountStore::AccountStore(PreferencesStore &store, DataProtector &protector)
+    : m_store(store)
+    , m_protector(protector)
+{}
+
+QCoro::Task<std::optional<PanelAccount>> AccountStore::loadSavedAccount()
+{
+    if (!co_await m_store.open())
+        co_return std::nullopt;
+    co_await m_protector.prepare();
+    const std::optional<QString> text = m_store.readText(StoreKeys::account());
+    if (!text)
+        co_return std::nullopt;
+    std::optional<QJsonObject> record = StoredJson::parseObject(text->toUtf8());
+    if (!record)
+        co_return std::nullopt;
+    const QJsonValue password = record->value(QLatin1String("password"));
+    if (password.isString()) {
+        const std::optional<QString> plain = m_protector.unprotect(password.toString());
+        if (!plain) {
+            qCWarning(lcStore) << "saved account: password cannot be opened on this account";
+            co_return std::nullopt;
+        }
+        record->insert(QLatin1String("password"), *plain);
+    }
+    co_return PanelAccount::fromJson(*record);
+}
+
+QCoro::Task<bool> AccountStore::saveAccount(PanelAccount account)
+{
+    if (!co_await m_store.open())
+        co_return false;
+    co_await m_protector.prepare();
+    const std::optional<QString> sealed = m_protector.protect(account.password);
+    if (!sealed) {
+        qCWarning(lcStore) << "saved account: password cannot be protected; not saved";
+        co_return false;
+    }
+    account.password = *sealed;
+    co_return co_await m_store.writeText(StoreKeys::account(), QString::fromUtf8(account.toJson()));
+}
+
+QCoro::Task<bool> AccountStore::clearSavedAccount()
+{
+    if (!co_await m_store.open())
+        co_return false;
+    co_return co_await m_store.removeKey(StoreKeys::account());
+}
