@@ -38,7 +38,7 @@ public:
         bool endless = false;
 
         static Reply json(QByteArray body, int status = 200);
-        static Reply status(int code);
+        static Reply withStatus(int code);
     };
 
     using Handler = std::function<Reply(const Request &)>;

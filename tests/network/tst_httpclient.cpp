@@ -1,0 +1,286 @@
+#include "FakePanelServer.h"
+#include "platform/HttpClient.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Outcome = HttpClient::Response::Outcome;
+using Reply = FakePanelServer::Reply;
+
+class TestHttpClient : public QObject
+{
+    Q_OBJECT
+
+    HttpClient::Response get(const QString &url, std::chrono::milliseconds timeout = 5s)
+    {
+        return QCoro::waitFor(m_client.get(QUrl(url), timeout));
+    }
+
+    HttpClient m_client;
+
+private Q_SLOTS:
+    void decodesByCharset_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("json without charset is UTF-8")
+            << QByteArray("application/json") << QByteArray("[\"\xc3\xa9\"]")
+            << QStringLiteral("[\"é\"]");
+        QTest::newRow("json media type is case-insensitive")
+            << QByteArray("Application/JSON ; foo=bar") << QByteArray("\xc3\xb1")
+            << QStringLiteral("ñ");
+        QTest::newRow("other types without charset are ISO-8859-1")
+            << QByteArray("text/html") << QByteArray("\xe9") << QStringLiteral("é");
+        QTest::newRow("no Content-Type at all is ISO-8859-1")
+            << QByteArray() << QByteArray("\xf1") << QStringLiteral("ñ");
+        QTest::newRow("json with a Latin-1 charset")
+            << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("\xe9")
+            << QStringLiteral("é");
+        QTest::newRow("quoted charset") << QByteArray("text/plain; charset=\"utf-8\"")
+                                        << QByteArray("\xc3\xa9") << QStringLiteral("é");
+        QTest::newRow("windows-1252") << QByteArray("text/plain;charset=windows-1252")
+                                      << QByteArray("\x80") << QStringLiteral("€");
+        QTest::newRow("UTF-16LE") << QByteArray("application/json; charset=utf-16le")
+                                  << QByteArray("[\0]\0", 4) << QStringLiteral("[]");
+    }
+
+    void decodesByCharset()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        QString error;
+        const auto utf8 = HttpClient::toUtf8(body, contentType, &error);
+        QVERIFY2(utf8.has_value(), qPrintable(error));
+        QCOMPARE(QString::fromUtf8(*utf8), expected);
+    }
+
+    void utf8BodyIsNotCopied()
+    {
+        const QByteArray body(1 << 20, 'x');
+        const auto utf8 = HttpClient::toUtf8(body, "application/json", nullptr);
+        QVERIFY(utf8.has_value());
+        QCOMPARE(utf8->constData(), body.constData());
+    }
+
+    void unknownCharsetFails()
+    {
+        QString error;
+        QVERIFY(!HttpClient::toUtf8("{}", "application/json; charset=x-no-such", &error));
+        QVERIFY(error.contains(QLatin1String("x-no-such")));
+    }
+
+    void answersThroughRealSockets_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("json, no charset")
+            << QByteArray("application/json") << QByteArray("{\"t\":\"Canci\xc3\xb3n\"}")
+            << QStringLiteral("{\"t\":\"Canción\"}");
+        QTest::newRow("html, no charset")
+            << QByteArray("text/html") << QByteArray("{\"t\":\"Canci\xf3n\"}")
+            << QStringLiteral("{\"t\":\"Canción\"}");
+        QTest::newRow("no Content-Type")
+            << QByteArray() << QByteArray("{\"t\":\"\xf3\"}") << QStringLiteral("{\"t\":\"ó\"}");
+        QTest::newRow("empty body") << QByteArray("application/json") << QByteArray() << QString();
+    }
+
+    void answersThroughRealSockets()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        FakePanelServer server;
+        Reply reply = Reply::json(body);
+        reply.contentType = contentType;
+        server.serve("/a", reply);
+
+        const auto response = get(server.baseUrl() + "/a");
+        QCOMPARE(response.outcome, Outcome::Answer);
+        QCOMPARE(response.status, 200);
+        QCOMPARE(QString::fromUtf8(response.utf8Body), expected);
+    }
+
+    void largeBodyArrivesWhole()
+    {
+        FakePanelServer server;
+        QByteArray body(8 * 1024 * 1024, 'a');
+        body[body.size() - 1] = 'z';
+        server.serve("/big", Reply::json(body));
+        const auto response = get(server.baseUrl() + "/big");
+        QCOMPARE(response.outcome, Outcome::Answer);
+        QCOMPARE(response.utf8Body, body);
+    }
+
+    void onlyStatus200IsAnAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        for (int status : {201, 204, 304, 401, 404, 500, 503})
+            QTest::addRow("%d", status) << status;
+    }
+
+    void onlyStatus200IsAnAnswer()
+    {
+        QFETCH(int, status);
+        FakePanelServer server;
+        server.serve("/s", Reply::json("[]", status));
+        const auto response = get(server.baseUrl() + "/s");
+        QCOMPARE(response.outcome, Outcome::BadStatus);
+        QCOMPARE(response.status, status);
+        QVERIFY(response.utf8Body.isEmpty());
+    }
+
+    void followsRedirectsWithinHttp()
+    {
+        FakePanelServer server;
+        FakePanelServer other;
+        other.serve("/final", Reply::json("[1]"));
+        Reply hop = Reply::withStatus(302);
+        hop.headers = {{"Location", (other.baseUrl() + "/final?x=1").toUtf8()}};
+        server.serve("/start", hop);
+        Reply relative = Reply::withStatus(301);
+        relative.headers = {{"Location", "/start"}};
+        server.serve("/relative", relative);
+
+        const auto response = get(server.baseUrl() + "/relative");
+        QVERIFY2(response.outcome == Outcome::Answer, qPrintable(response.error));
+        QCOMPARE(response.utf8Body, QByteArray("[1]"));
+        QCOMPARE(other.requestsFor("/final").size(), 1);
+        QCOMPARE(other.requestsFor("/final").first().query, QByteArray("x=1"));
+    }
+
+    void refusesRedirectsOutsideHttp_data()
+    {
+        QTest::addColumn<QByteArray>("location");
+        QTest::newRow("file") << QByteArray("file:///etc/passwd");
+        QTest::newRow("ftp") << QByteArray("ftp://127.0.0.1/x");
+        QTest::newRow("data") << QByteArray("data:application/json,[1]");
+    }
+
+    void refusesRedirectsOutsideHttp()
+    {
+        QFETCH(QByteArray, location);
+        FakePanelServer server;
+        Reply hop = Reply::withStatus(302);
+        hop.headers = {{"Location", location}};
+        server.serve("/start", hop);
+        const auto response = get(server.baseUrl() + "/start");
+        QCOMPARE(response.outcome, Outcome::Failed);
+        QVERIFY(response.utf8Body.isEmpty());
+    }
+
+    void refusesOtherSchemes_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("file") << QStringLiteral("file:///etc/hostname");
+        QTest::newRow("data") << QStringLiteral("data:application/json,[1]");
+        QTest::newRow("not a URL") << QStringLiteral("no es una direccion");
+        QTest::newRow("empty") << QString();
+    }
+
+    void refusesOtherSchemes()
+    {
+        QFETCH(QString, url);
+        const auto response = get(url);
+        QCOMPARE(response.outcome, Outcome::Failed);
+        QVERIFY(!response.error.isEmpty());
+    }
+
+    // The deadline covers the whole answer: a server that keeps sending forever must not keep
+    // the request alive, although it is never silent.
+    void deadlineCoversTheWholeBody()
+    {
+        FakePanelServer server;
+        Reply endless = Reply::json("[");
+        endless.endless = true;
+        server.serve("/endless", endless);
+
+        QElapsedTimer clock;
+        clock.start();
+        const auto response = get(server.baseUrl() + "/endless", 300ms);
+        QCOMPARE(response.outcome, Outcome::Failed);
+        QVERIFY2(response.error.contains(QLatin1String("300 ms")), qPrintable(response.error));
+        QVERIFY(clock.elapsed() < 5000);
+    }
+
+    void deadlineCoversASlowStart()
+    {
+        FakePanelServer server;
+        Reply slow = Reply::json("[]");
+        slow.delay = 10s;
+        server.serve("/slow", slow);
+        const auto response = get(server.baseUrl() + "/slow", 200ms);
+        QCOMPARE(response.outcome, Outcome::Failed);
+    }
+
+    void sendsNoHeadersOfItsOwnAndNoCookies()
+    {
+        FakePanelServer server;
+        Reply withCookie = Reply::json("{}");
+        withCookie.headers = {{"Set-Cookie", "session=abc; Path=/"}};
+        server.serve("/c", withCookie);
+
+        QCOMPARE(get(server.baseUrl() + "/c").outcome, Outcome::Answer);
+        QCOMPARE(get(server.baseUrl() + "/c").outcome, Outcome::Answer);
+
+        // What Qt's HTTP stack always adds; nothing else may appear.
+        const QList<QByteArray> allowed = {"host", "connection", "accept-encoding",
+                                           "accept-language", "user-agent"};
+        const auto requests = server.requests();
+        QCOMPARE(requests.size(), 2);
+        for (const auto &request : requests) {
+            QCOMPARE(request.method, QByteArray("GET"));
+            for (const auto &[name, value] : request.headers)
+                QVERIFY2(allowed.contains(name), name.constData());
+        }
+        QVERIFY(!requests.at(1).hasHeader("cookie"));
+    }
+
+    void errorsNeverCarryTheQueryOrCredentials_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("kind"); // 0 refused, 1 time-out, 2 status, 3 bad charset
+        QTest::newRow("refused") << QString() << 0;
+        QTest::newRow("time-out") << QStringLiteral("/endless") << 1;
+        QTest::newRow("status") << QStringLiteral("/missing") << 2;
+        QTest::newRow("charset") << QStringLiteral("/charset") << 3;
+    }
+
+    void errorsNeverCarryTheQueryOrCredentials()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, kind);
+        FakePanelServer server;
+        Reply endless = Reply::json("[");
+        endless.endless = true;
+        server.serve("/endless/player_api.php", endless);
+        Reply badCharset = Reply::json("{}");
+        badCharset.contentType = "application/json; charset=x-unknown";
+        server.serve("/charset/player_api.php", badCharset);
+
+        QString base = server.baseUrl();
+        if (kind == 0) {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            base = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+            closed.close();
+        }
+        base.replace(QLatin1String("http://"), QLatin1String("http://secretuser:secretpass@"));
+        const auto response =
+            get(base + path + "/player_api.php?username=secretuser&password=secretpass", 300ms);
+        QVERIFY(response.outcome != Outcome::Answer);
+        QVERIFY(!response.error.isEmpty());
+        QVERIFY2(!response.error.contains(QLatin1String("secret")), qPrintable(response.error));
+        QVERIFY2(response.error.contains(QLatin1String("player_api.php")),
+                 qPrintable(response.error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "tst_httpclient.moc"

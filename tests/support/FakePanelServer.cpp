@@ -1,0 +1,201 @@
+#include "FakePanelServer.h"
+
+#include <QHash>
+#include <algorithm>
+#include <condition_variable>
+#include <httplib.h>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <variant>
+
+bool FakePanelServer::Request::hasHeader(const QByteArray &lowerName) const
+{
+    return std::any_of(headers.cbegin(), headers.cend(),
+                       [&](const auto &h) { return h.first == lowerName; });
+}
+
+FakePanelServer::Reply FakePanelServer::Reply::json(QByteArray body, int status)
+{
+    Reply r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
+FakePanelServer::Reply FakePanelServer::Reply::withStatus(int code)
+{
+    Reply r;
+    r.status = code;
+    r.contentType = "text/html";
+    r.body = "<html><body>" + QByteArray::number(code) + "</body></html>";
+    return r;
+}
+
+struct FakePanelServer::Private
+{
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable stopped;
+    bool stopping = false;
+    QHash<QByteArray, std::variant<Reply, Handler>> routes;
+    QList<Request> requests;
+
+    // Waits up to `duration`; false when the server is stopping.
+    bool waitFor(std::chrono::milliseconds duration)
+    {
+        std::unique_lock lock(mutex);
+        return !stopped.wait_for(lock, duration, [this] { return stopping; });
+    }
+
+    bool isStopping() const
+    {
+        std::lock_guard lock(mutex);
+        return stopping;
+    }
+
+    void handle(const httplib::Request &in, httplib::Response &out)
+    {
+        Request request;
+        request.method = QByteArray::fromStdString(in.method);
+        const QByteArray target = QByteArray::fromStdString(in.target);
+        const qsizetype question = target.indexOf('?');
+        request.path = question < 0 ? target : target.left(question);
+        request.query = question < 0 ? QByteArray() : target.mid(question + 1);
+        for (const auto &[name, value] : in.headers) {
+            // The library files the peer's addresses among the headers; they were not sent.
+            if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+                name == "LOCAL_PORT")
+                continue;
+            request.headers.append(
+                {QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value)});
+        }
+
+        std::variant<Reply, Handler> route = Reply::withStatus(404);
+        {
+            std::lock_guard lock(mutex);
+            requests.append(request);
+            const auto it = routes.constFind(request.path);
+            if (it != routes.cend())
+                route = *it;
+        }
+        const Reply reply = std::holds_alternative<Reply>(route)
+                                ? std::get<Reply>(route)
+                                : std::get<Handler>(route)(request);
+
+        if (reply.delay.count() > 0 && !waitFor(reply.delay)) {
+            out.status = 503;
+            return;
+        }
+
+        out.status = reply.status;
+        for (const auto &[name, value] : reply.headers)
+            out.set_header(name.toStdString(), value.toStdString());
+
+        const std::string contentType = reply.contentType.toStdString();
+        auto body = std::make_shared<const QByteArray>(reply.body);
+        if (reply.endless) {
+            out.set_chunked_content_provider(
+                contentType,
+                [this, body, sentBody = false](size_t, httplib::DataSink &sink) mutable {
+                    if (!sentBody) {
+                        sentBody = true;
+                        if (!body->isEmpty())
+                            return sink.write(body->constData(), size_t(body->size()));
+                    }
+                    static const std::string filler(512, ' ');
+                    // Paced so the client sees a steady trickle rather than a flood.
+                    if (!waitFor(std::chrono::milliseconds(5)) || !sink.is_writable())
+                        return false;
+                    return sink.write(filler.data(), filler.size());
+                });
+        } else if (contentType.empty() || body->isEmpty()) {
+            out.body = body->toStdString();
+            if (!contentType.empty())
+                out.set_header("Content-Type", contentType);
+        } else {
+            // Served from the shared buffer: large answers are never copied per request.
+            out.set_content_provider(size_t(body->size()), contentType,
+                                     [body](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         const size_t chunk = std::min<size_t>(length, 256 * 1024);
+                                         return sink.write(body->constData() + offset, chunk);
+                                     });
+        }
+    }
+};
+
+FakePanelServer::FakePanelServer()
+    : d(std::make_unique<Private>())
+{
+    // Idle connections close at once, so stopping never waits for a keep-alive to lapse.
+    d->server.set_keep_alive_timeout(0);
+    d->server.new_task_queue = [] { return new httplib::ThreadPool(16); };
+    d->server.Get(
+        ".*", [this](const httplib::Request &in, httplib::Response &out) { d->handle(in, out); });
+    d->port = d->server.bind_to_any_port("127.0.0.1");
+    if (d->port <= 0)
+        throw std::runtime_error("FakePanelServer: cannot bind 127.0.0.1");
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    // The socket already listens; this only keeps stop() from racing the accept loop's start.
+    while (!d->server.is_running())
+        std::this_thread::yield();
+}
+
+FakePanelServer::~FakePanelServer()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->stopped.notify_all();
+    d->server.stop();
+    if (d->thread.joinable())
+        d->thread.join();
+}
+
+quint16 FakePanelServer::port() const
+{
+    return quint16(d->port);
+}
+
+QString FakePanelServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+}
+
+void FakePanelServer::serve(const QByteArray &path, Reply reply)
+{
+    std::lock_guard lock(d->mutex);
+    d->routes.insert(path, std::move(reply));
+}
+
+void FakePanelServer::serve(const QByteArray &path, Handler handler)
+{
+    std::lock_guard lock(d->mutex);
+    d->routes.insert(path, std::move(handler));
+}
+
+QList<FakePanelServer::Request> FakePanelServer::requests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->requests;
+}
+
+QList<FakePanelServer::Request> FakePanelServer::requestsFor(const QByteArray &path) const
+{
+    std::lock_guard lock(d->mutex);
+    QList<Request> out;
+    for (const Request &r : d->requests)
+        if (r.path == path)
+            out.append(r);
+    return out;
+}
+
+void FakePanelServer::clearRequests()
+{
+    std::lock_guard lock(d->mutex);
+    d->requests.clear();
+}
