@@ -1,0 +1,241 @@
+#include "catalogue/CatalogueMapping.h"
+#include "catalogue/PanelJson.h"
+#include "catalogue/PanelText.h"
+
+#include <QtNumeric>
+#include <limits>
+
+namespace CatalogueMapping {
+
+using PanelJson::error_code;
+namespace od = PanelJson::od;
+using PanelJson::Value;
+
+namespace {
+
+constexpr std::array<std::string_view, 6> userInfoKeys{
+    "auth", "status", "exp_date", "is_trial", "active_cons", "max_connections"};
+
+int intOr(const Value &value, QStringView absent, int unreadable)
+{
+    const QString text = value.hasText() ? value.text : absent.toString();
+    const auto number = PanelText::integerOf(QStringView(text));
+    if (!number || *number < std::numeric_limits<int>::min() ||
+        *number > std::numeric_limits<int>::max())
+        return unreadable;
+    return int(*number);
+}
+
+// Seconds since the epoch as local time. Instants QDateTime cannot hold (beyond year 9999 or
+// before year 1) give no expiry rather than an arbitrary one.
+QDateTime localFromSeconds(qint64 seconds)
+{
+    constexpr qint64 earliest = -62135596800; // 0001-01-01T00:00:00Z
+    constexpr qint64 latest = 253402300799;   // 9999-12-31T23:59:59Z
+    if (seconds < earliest || seconds > latest)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(seconds);
+}
+
+PanelAccount accountFromUserInfo(const std::array<Value, userInfoKeys.size()> &user,
+                                 const QString &password, const QString &serverUrl,
+                                 const QString &username)
+{
+    const Value &status = user[1], &expDate = user[2], &trial = user[3], &active = user[4],
+                &max = user[5];
+    PanelAccount account;
+    account.serverUrl = serverUrl;
+    account.username = username;
+    account.password = password;
+    // Only seconds are expected here (the expiry warning also reads milliseconds).
+    if (expDate.hasText() && expDate.text != u"null") {
+        if (const auto seconds = PanelText::integerOf(QStringView(expDate.text)))
+            account.expDate = localFromSeconds(*seconds);
+    }
+    account.status = status.textOr(account.status);
+    account.isTrial = (trial.kind == Value::Text && trial.text == u"1") ||
+                      (trial.kind == Value::Boolean && trial.boolean);
+    account.activeCons = intOr(active, u"0", 0);
+    account.maxCons = intOr(max, u"1", 1);
+    return account;
+}
+
+QJsonValue jsonOf(const Value &scalar)
+{
+    switch (scalar.kind) {
+    case Value::Text:
+        return scalar.text;
+    case Value::Boolean:
+        return scalar.boolean;
+    case Value::Number:
+        if (const auto integer = PanelText::integerOf(QStringView(scalar.text)))
+            return QJsonValue(*integer);
+        return PanelText::numberOf(QStringView(scalar.text)).value_or(0.0);
+    default:
+        return QJsonValue::Null;
+    }
+}
+
+// "user_info" as an object for the account page, with the expiry text on the side.
+error_code readUserInfo(od::object object, QJsonObject &out, QString &expDate, bool &hasExpDate,
+                        QString &expiration)
+{
+    for (auto result : object) {
+        od::field field;
+        if (const auto error = std::move(result).get(field))
+            return error;
+        std::string_view rawKey;
+        if (const auto error = field.unescaped_key().get(rawKey))
+            return error;
+        const QString key = QString::fromUtf8(rawKey.data(), qsizetype(rawKey.size()));
+        od::value value = field.value();
+        od::json_type type;
+        if (const auto error = value.type().get(type))
+            return error;
+        if (type == od::json_type::object || type == od::json_type::array) {
+            QJsonValue converted;
+            if (const auto error = PanelJson::toJsonValue(value, converted))
+                return error;
+            out.insert(key, converted);
+            if (key == u"exp_date")
+                hasExpDate = true, expDate.clear();
+            continue;
+        }
+        Value scalar;
+        if (const auto error = PanelJson::read(value, scalar))
+            return error;
+        out.insert(key, jsonOf(scalar));
+        if (key == u"exp_date") {
+            hasExpDate = scalar.isPresent();
+            expDate = scalar.textOr(QString());
+        } else if (key == u"expiration") {
+            expiration = scalar.textOr(QString());
+        }
+    }
+    return simdjson::SUCCESS;
+}
+
+} // namespace
+
+MappingResult<std::optional<PanelAccount>> mapSignIn(const QByteArray &body,
+                                                     const QString &password,
+                                                     const QString &serverUrl,
+                                                     const QString &username)
+{
+    PanelJson::Document document(body);
+    if (auto failure = document.expect(od::json_type::object))
+        return *failure;
+    od::object answer;
+    if (const auto error = document.document().get_object().get(answer))
+        return PanelJson::malformed(QStringLiteral("answer is not JSON"), error);
+
+    std::array<Value, userInfoKeys.size()> user;
+    bool hasUserInfo = false;
+    for (auto result : answer) {
+        od::field field;
+        std::string_view key;
+        auto error = std::move(result).get(field);
+        if (!error)
+            error = PanelJson::keyOf(field, key);
+        if (!error && key == "user_info") {
+            user = {};
+            od::value value = field.value();
+            od::json_type type;
+            error = value.type().get(type);
+            hasUserInfo = !error && type != od::json_type::null;
+            if (!error && type == od::json_type::object) {
+                od::object object;
+                error = value.get_object().get(object);
+                if (!error)
+                    error = PanelJson::readFields(object, userInfoKeys, user);
+            } else if (hasUserInfo) {
+                return PanelJson::malformed(QStringLiteral("\"user_info\" is not an object"));
+            }
+        }
+        if (error)
+            return PanelJson::malformed(QStringLiteral("sign-in answer"), error);
+    }
+    if (auto failure = document.expectEnd())
+        return *failure;
+    if (!hasUserInfo)
+        return std::optional<PanelAccount>();
+
+    // The number 1, not the text "1"; either test alone is enough.
+    const Value &auth = user[0], &status = user[1];
+    const bool authorised =
+        auth.kind == Value::Number && PanelText::numberOf(QStringView(auth.text)) == 1.0;
+    const bool active = status.kind == Value::Text && status.text == u"Active";
+    if (!authorised && !active)
+        return std::optional<PanelAccount>();
+    return std::optional<PanelAccount>(accountFromUserInfo(user, password, serverUrl, username));
+}
+
+MappingResult<AccountInfo> mapAccountInfo(const QByteArray &body, bool checkExpiry,
+                                          const QDateTime &now)
+{
+    PanelJson::Document document(body);
+    if (auto failure = document.expect(od::json_type::object))
+        return *failure;
+    od::object answer;
+    if (const auto error = document.document().get_object().get(answer))
+        return PanelJson::malformed(QStringLiteral("answer is not JSON"), error);
+
+    AccountInfo info;
+    QString expDate, expiration;
+    bool hasExpDate = false;
+    for (auto result : answer) {
+        od::field field;
+        std::string_view key;
+        auto error = std::move(result).get(field);
+        if (!error)
+            error = PanelJson::keyOf(field, key);
+        if (!error && key == "user_info") {
+            info.userInfo.reset();
+            expDate.clear(), expiration.clear(), hasExpDate = false;
+            od::value value = field.value();
+            od::json_type type;
+            error = value.type().get(type);
+            if (!error && type == od::json_type::object) {
+                od::object object;
+                QJsonObject converted;
+                error = value.get_object().get(object);
+                if (!error)
+                    error = readUserInfo(object, converted, expDate, hasExpDate, expiration);
+                info.userInfo = std::move(converted);
+            } else if (!error && type != od::json_type::null) {
+                return PanelJson::malformed(QStringLiteral("\"user_info\" is not an object"));
+            }
+        }
+        if (error)
+            return PanelJson::malformed(QStringLiteral("account answer"), error);
+    }
+    if (auto failure = document.expectEnd())
+        return *failure;
+
+    if (checkExpiry && info.userInfo) {
+        // "expiration" stands in only when "exp_date" is absent or null.
+        const auto days = daysUntilExpiry(hasExpDate ? expDate : expiration, now);
+        if (days && *days >= 0 && *days <= 3)
+            info.expiryWarningDays = int(*days);
+    }
+    return info;
+}
+
+std::optional<qint64> daysUntilExpiry(const QString &expiry, const QDateTime &now)
+{
+    if (expiry.isEmpty() || expiry == u"null")
+        return std::nullopt;
+    const auto value = PanelText::integerOf(QStringView(expiry));
+    if (!value)
+        return std::nullopt;
+    qint64 milliseconds = *value;
+    if (*value <= 10'000'000'000 && qMulOverflow(*value, qint64(1000), &milliseconds))
+        return std::nullopt;
+    qint64 difference = 0;
+    if (qSubOverflow(milliseconds, now.toMSecsSinceEpoch(), &difference))
+        return std::nullopt;
+    constexpr qint64 day = 24 * 60 * 60 * 1000;
+    return difference / day; // truncates toward zero: -5 hours is 0 days
+}
+
+} // namespace CatalogueMapping

@@ -1,0 +1,337 @@
+#include "catalogue/PanelJson.h"
+
+#include "catalogue/PanelText.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringBuilder>
+#include <charconv>
+#include <cmath>
+
+namespace PanelJson {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string_view trimTrailingSpace(std::string_view token)
+{
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
+                              token.back() == '\r'))
+        token.remove_suffix(1);
+    return token;
+}
+
+// JSON number grammar; `integer` tells whether it has neither fraction nor exponent.
+bool isJsonNumber(std::string_view t, bool &integer)
+{
+    size_t i = 0;
+    if (i < t.size() && t[i] == '-')
+        ++i;
+    if (i >= t.size() || !isDigit(t[i]))
+        return false;
+    if (t[i] == '0')
+        ++i;
+    else
+        while (i < t.size() && isDigit(t[i]))
+            ++i;
+    integer = true;
+    if (i < t.size() && t[i] == '.') {
+        integer = false;
+        ++i;
+        if (i >= t.size() || !isDigit(t[i]))
+            return false;
+        while (i < t.size() && isDigit(t[i]))
+            ++i;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        integer = false;
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (i >= t.size() || !isDigit(t[i]))
+            return false;
+        while (i < t.size() && isDigit(t[i]))
+            ++i;
+    }
+    return i == t.size();
+}
+
+} // namespace
+
+bool numberText(std::string_view token, QString &out)
+{
+    bool integer = false;
+    if (!isJsonNumber(token, integer))
+        return false;
+    // Integers keep the panel's digits: ids above 2^53 must not be rounded.
+    if (integer) {
+        out = QString::fromLatin1(token.data(), qsizetype(token.size()));
+        return true;
+    }
+    double value = 0;
+    const auto parsed = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (parsed.ec != std::errc() || !std::isfinite(value)) {
+        // Beyond the range of a double: the panel's own spelling is the best text there is.
+        out = QString::fromLatin1(token.data(), qsizetype(token.size()));
+        return true;
+    }
+    if (value == 0)
+        value = 0; // no "-0"
+    // Plain decimals for ordinary magnitudes (8.5, 7 for 7.0), exponent only far outside them.
+    const double magnitude = std::fabs(value);
+    const auto format = (magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21))
+                            ? std::chars_format::fixed
+                            : std::chars_format::scientific;
+    char buffer[400];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    out = QString::fromLatin1(buffer, qsizetype(written.ptr - buffer));
+    return true;
+}
+
+error_code readString(od::value &value, QString &out)
+{
+    const std::string_view token = trimTrailingSpace(value.raw_json_token());
+    if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+        return simdjson::STRING_ERROR;
+    const std::string_view content = token.substr(1, token.size() - 2);
+    if (content.find('\\') == std::string_view::npos) {
+        out = QString::fromUtf8(content.data(), qsizetype(content.size()));
+        return simdjson::SUCCESS;
+    }
+    std::string_view unescaped;
+    if (const auto error = value.get_string().get(unescaped))
+        return error;
+    out = QString::fromUtf8(unescaped.data(), qsizetype(unescaped.size()));
+    return simdjson::SUCCESS;
+}
+
+error_code read(od::value value, Value &out, ArrayRead arrays)
+{
+    od::json_type type;
+    if (const auto error = value.type().get(type))
+        return error;
+    switch (type) {
+    case od::json_type::string:
+        out.kind = Value::Text;
+        return readString(value, out.text);
+    case od::json_type::number:
+        out.kind = Value::Number;
+        return numberText(trimTrailingSpace(value.raw_json_token()), out.text)
+                   ? simdjson::SUCCESS
+                   : simdjson::NUMBER_ERROR;
+    case od::json_type::boolean:
+        out.kind = Value::Boolean;
+        if (const auto error = value.get_bool().get(out.boolean))
+            return error;
+        out.text = out.boolean ? QStringLiteral("true") : QStringLiteral("false");
+        return simdjson::SUCCESS;
+    case od::json_type::null: {
+        out.kind = Value::Null;
+        bool isNull = false;
+        if (const auto error = value.is_null().get(isNull))
+            return error;
+        return isNull ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
+    }
+    case od::json_type::array: {
+        out.kind = Value::Array;
+        if (arrays == ArrayRead::Skip)
+            return simdjson::SUCCESS;
+        od::array array;
+        if (const auto error = value.get_array().get(array))
+            return error;
+        for (auto element : array) {
+            od::value item;
+            if (const auto error = std::move(element).get(item))
+                return error;
+            if (out.nonEmpty)
+                continue; // later elements are skipped by the iterator
+            out.nonEmpty = true;
+            Value first;
+            if (const auto error = read(item, first))
+                return error;
+            out.firstHasText = first.hasText();
+            out.firstText = std::move(first.text);
+        }
+        return simdjson::SUCCESS;
+    }
+    case od::json_type::object:
+        out.kind = Value::Object;
+        return simdjson::SUCCESS;
+    }
+    return simdjson::TAPE_ERROR;
+}
+
+error_code keyOf(od::field &field, std::string_view &key)
+{
+    // The key's closing quote is guaranteed by the first stage; escapes are rare in keys.
+    const char *start = field.key().raw();
+    const char *end = start;
+    while (*end != '"') {
+        if (*end == '\\')
+            return field.unescaped_key().get(key);
+        ++end;
+    }
+    key = std::string_view(start, size_t(end - start));
+    return simdjson::SUCCESS;
+}
+
+error_code toJsonValue(od::value value, QJsonValue &out)
+{
+    od::json_type type;
+    if (const auto error = value.type().get(type))
+        return error;
+    switch (type) {
+    case od::json_type::object: {
+        od::object object;
+        if (const auto error = value.get_object().get(object))
+            return error;
+        QJsonObject result;
+        for (auto member : object) {
+            od::field field;
+            if (const auto error = std::move(member).get(field))
+                return error;
+            std::string_view key;
+            if (const auto error = field.unescaped_key().get(key))
+                return error;
+            const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+            QJsonValue item;
+            if (const auto error = toJsonValue(field.value(), item))
+                return error;
+            result.insert(name, item);
+        }
+        out = result;
+        return simdjson::SUCCESS;
+    }
+    case od::json_type::array: {
+        od::array array;
+        if (const auto error = value.get_array().get(array))
+            return error;
+        QJsonArray result;
+        for (auto element : array) {
+            od::value item;
+            if (const auto error = std::move(element).get(item))
+                return error;
+            QJsonValue converted;
+            if (const auto error = toJsonValue(item, converted))
+                return error;
+            result.append(converted);
+        }
+        out = result;
+        return simdjson::SUCCESS;
+    }
+    case od::json_type::number: {
+        Value number;
+        if (const auto error = read(value, number))
+            return error;
+        if (const auto integer = PanelText::integerOf(QStringView(number.text)))
+            out = QJsonValue(*integer);
+        else
+            out = QJsonValue(PanelText::numberOf(QStringView(number.text)).value_or(0.0));
+        return simdjson::SUCCESS;
+    }
+    case od::json_type::string:
+    case od::json_type::boolean:
+    case od::json_type::null: {
+        Value scalar;
+        if (const auto error = read(value, scalar))
+            return error;
+        if (scalar.kind == Value::Text)
+            out = scalar.text;
+        else if (scalar.kind == Value::Boolean)
+            out = scalar.boolean;
+        else
+            out = QJsonValue::Null;
+        return simdjson::SUCCESS;
+    }
+    }
+    return simdjson::TAPE_ERROR;
+}
+
+Document::Document(const QByteArray &body)
+{
+    const auto size = size_t(body.size());
+    // Parse in place when the caller reserved the padding; otherwise one padded copy. The room
+    // after the bytes is what counts (capacity() also counts room freed at the front); reading
+    // it through data_ptr() neither detaches nor changes the array.
+    const auto room = size_t(const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd());
+    if (room >= simdjson::SIMDJSON_PADDING) {
+        m_error = m_parser.iterate(body.constData(), size, size + room).get(m_document);
+    } else {
+        m_copy = simdjson::padded_string(body.constData(), size);
+        m_error = m_parser.iterate(m_copy).get(m_document);
+    }
+}
+
+std::optional<MappingFailure> Document::expect(od::json_type expected)
+{
+    if (m_error)
+        return malformed(QStringLiteral("answer is not JSON"), m_error);
+    od::json_type type;
+    if (const auto error = m_document.type().get(type))
+        return malformed(QStringLiteral("answer is not JSON"), error);
+    if (type == expected)
+        return std::nullopt;
+
+    // A scalar answer is checked, so that a broken one is reported as not JSON.
+    error_code error = simdjson::SUCCESS;
+    switch (type) {
+    case od::json_type::string: {
+        std::string_view ignored;
+        error = m_document.get_string().get(ignored);
+        break;
+    }
+    case od::json_type::boolean: {
+        bool ignored = false;
+        error = m_document.get_bool().get(ignored);
+        break;
+    }
+    case od::json_type::null: {
+        bool isNull = false;
+        error = m_document.is_null().get(isNull);
+        if (!error && !isNull)
+            error = simdjson::N_ATOM_ERROR;
+        break;
+    }
+    case od::json_type::number: {
+        std::string_view token;
+        error = m_document.raw_json_token().get(token);
+        QString ignored;
+        if (!error && !numberText(trimTrailingSpace(token), ignored))
+            error = simdjson::NUMBER_ERROR;
+        break;
+    }
+    case od::json_type::array:
+    case od::json_type::object:
+        break;
+    }
+    if (error)
+        return malformed(QStringLiteral("answer is not JSON"), error);
+    const char *expectedName = expected == od::json_type::array ? "an array" : "an object";
+    return MappingFailure{MappingFailure::Kind::WrongShape,
+                          QStringLiteral("answer is not %1").arg(QLatin1StringView(expectedName))};
+}
+
+std::optional<MappingFailure> Document::expectEnd()
+{
+    // At the end there is no location left.
+    if (m_document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        return malformed(QStringLiteral("content after the answer"));
+    return std::nullopt;
+}
+
+MappingFailure malformed(const QString &what, error_code error)
+{
+    return {MappingFailure::Kind::Malformed,
+            what % u": " % QString::fromUtf8(simdjson::error_message(error))};
+}
+
+MappingFailure malformed(const QString &what)
+{
+    return {MappingFailure::Kind::Malformed, what};
+}
+
+} // namespace PanelJson

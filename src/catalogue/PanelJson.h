@@ -1,0 +1,134 @@
+#pragma once
+
+// Reading panel answers with simdjson On-Demand. Internal to the catalogue library: the public
+// entry points are in CatalogueMapping.h.
+
+#include "catalogue/MappingResult.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+#include <array>
+#include <simdjson.h>
+#include <string_view>
+
+namespace PanelJson {
+
+namespace od = simdjson::ondemand;
+using simdjson::error_code;
+
+// One value as the mapping rules see it. Its text follows one convention everywhere: a JSON
+// string as it is, a number in its usual decimal form (7, 8.5; integers exactly as the panel
+// wrote them, however large), a boolean as true or false. Absent keys, null, arrays and objects
+// have no text.
+struct Value
+{
+    enum Kind : quint8
+    {
+        Absent,
+        Null,
+        Text,
+        Number,
+        Boolean,
+        Array,
+        Object
+    };
+    Kind kind = Absent;
+    bool boolean = false;
+    QString text;
+    // Arrays read with FirstElement: whether there was an element and the first one's text.
+    bool nonEmpty = false;
+    bool firstHasText = false;
+    QString firstText;
+
+    bool hasText() const { return kind == Text || kind == Number || kind == Boolean; }
+    // Present means neither absent nor null.
+    bool isPresent() const { return kind != Absent && kind != Null; }
+    QString textOr(const QString &fallback) const { return hasText() ? text : fallback; }
+    QString trimmedText() const { return hasText() ? text.trimmed() : QString(); }
+};
+
+enum class ArrayRead
+{
+    Skip,
+    FirstElement
+};
+
+// Reads one value under the convention above; containers are left to be skipped (or, with
+// FirstElement, an array's first element is read).
+error_code read(od::value value, Value &out, ArrayRead arrays = ArrayRead::Skip);
+
+// The text of a JSON number token; false when the token is not a JSON number.
+bool numberText(std::string_view token, QString &out);
+
+// A string value as QString.
+error_code readString(od::value &value, QString &out);
+
+// The key of a field, without unescaping unless it holds an escape.
+error_code keyOf(od::field &field, std::string_view &key);
+
+// The whole value converted for QJson (small sub-documents only).
+error_code toJsonValue(od::value value, QJsonValue &out);
+
+// Index of `key` in a fixed key list, -1 when absent.
+template<size_t N> int indexOfKey(const std::array<std::string_view, N> &keys, std::string_view key)
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (keys[i] == key)
+            return int(i);
+    }
+    return -1;
+}
+
+// Fills one Value per listed key from an object's fields (a later duplicate key wins).
+// `firstElementKeys` marks the keys whose arrays' first element is read.
+template<size_t N>
+error_code readFields(od::object object, const std::array<std::string_view, N> &keys,
+                      std::array<Value, N> &values, quint32 firstElementKeys = 0)
+{
+    for (auto result : object) {
+        od::field field;
+        if (const auto error = std::move(result).get(field))
+            return error;
+        std::string_view key;
+        if (const auto error = keyOf(field, key))
+            return error;
+        const int index = indexOfKey(keys, key);
+        if (index < 0)
+            continue;
+        values[size_t(index)] = Value();
+        const ArrayRead arrays =
+            (firstElementKeys & (1u << index)) ? ArrayRead::FirstElement : ArrayRead::Skip;
+        if (const auto error = read(field.value(), values[size_t(index)], arrays))
+            return error;
+    }
+    return simdjson::SUCCESS;
+}
+
+// A panel answer parsed in place when the caller left simdjson's padding after its bytes,
+// else from a padded copy.
+class Document
+{
+public:
+    explicit Document(const QByteArray &body);
+
+    // Checks that the answer is JSON of the expected top-level type; on success the caller
+    // reads `document()`. WrongShape for other valid-looking JSON, Malformed for the rest.
+    std::optional<MappingFailure> expect(od::json_type expected);
+
+    od::document &document() { return m_document; }
+
+    // Call after the top-level value was read: content after it is malformed.
+    std::optional<MappingFailure> expectEnd();
+
+private:
+    simdjson::padded_string m_copy;
+    od::parser m_parser;
+    od::document m_document;
+    error_code m_error = simdjson::SUCCESS;
+};
+
+MappingFailure malformed(const QString &what, error_code error);
+MappingFailure malformed(const QString &what);
+
+} // namespace PanelJson

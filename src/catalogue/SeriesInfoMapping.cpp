@@ -1,0 +1,317 @@
+#include "catalogue/CatalogueMapping.h"
+#include "catalogue/PanelJson.h"
+#include "catalogue/PanelText.h"
+
+#include <QStringBuilder>
+#include <algorithm>
+#include <limits>
+
+namespace CatalogueMapping {
+
+using PanelJson::error_code;
+namespace od = PanelJson::od;
+using PanelJson::Value;
+
+namespace {
+
+// Integers kept as int (season and episode numbers); anything else is unreadable.
+std::optional<int> intOf(const QString &text)
+{
+    const auto value = PanelText::integerOf(QStringView(text));
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*value);
+}
+
+QString onServer(QString path, const QString &serverUrl)
+{
+    return path.startsWith(u'/') ? QString(serverUrl % path) : path;
+}
+
+// Panels written in PHP send an empty "info" as [] instead of {}: an empty array reads as an
+// empty object. Sets `isObject` when the value is an object to read, leaves it false for null
+// or an empty array, and fails for anything else.
+error_code openInfo(od::value value, od::object &object, bool &isObject, QString &failure)
+{
+    isObject = false;
+    od::json_type type;
+    if (const auto error = value.type().get(type))
+        return error;
+    switch (type) {
+    case od::json_type::object:
+        isObject = true;
+        return value.get_object().get(object);
+    case od::json_type::null:
+        return simdjson::SUCCESS;
+    case od::json_type::array: {
+        od::array array;
+        if (const auto error = value.get_array().get(array))
+            return error;
+        bool empty = true;
+        if (const auto error = array.is_empty().get(empty))
+            return error;
+        if (empty)
+            return simdjson::SUCCESS;
+        break;
+    }
+    default:
+        break;
+    }
+    failure = QStringLiteral("\"info\" is not an object");
+    return simdjson::INCORRECT_TYPE;
+}
+
+constexpr std::array<std::string_view, 5> episodeKeys{"id", "container_extension", "episode_num",
+                                                      "season", "title"};
+constexpr std::array<std::string_view, 2> episodeInfoKeys{"movie_image", "plot"};
+
+error_code mapEpisode(od::object row, const MappingContext &context, const QString &streamBase,
+                      Episode &out, QString &failure)
+{
+    std::array<Value, episodeKeys.size()> v;
+    std::array<Value, episodeInfoKeys.size()> info;
+    for (auto result : row) {
+        od::field field;
+        if (const auto error = std::move(result).get(field))
+            return error;
+        std::string_view key;
+        if (const auto error = PanelJson::keyOf(field, key))
+            return error;
+        if (key == "info") {
+            info = {};
+            od::object object;
+            bool isObject = false;
+            if (const auto error = openInfo(field.value(), object, isObject, failure))
+                return error;
+            if (isObject) {
+                if (const auto error = PanelJson::readFields(object, episodeInfoKeys, info))
+                    return error;
+            }
+            continue;
+        }
+        const int index = PanelJson::indexOfKey(episodeKeys, key);
+        if (index < 0)
+            continue;
+        v[size_t(index)] = Value();
+        if (const auto error = PanelJson::read(field.value(), v[size_t(index)]))
+            return error;
+    }
+    const Value &id = v[0], &extension = v[1], &episodeNum = v[2], &season = v[3], &title = v[4];
+
+    static const QString one = QStringLiteral("1");
+    static const QString mp4 = QStringLiteral("mp4");
+    out.id = id.textOr(QString());
+    out.streamUrl = streamBase % out.id % u'.' % extension.textOr(mp4);
+    out.imageUrl = onServer(info[0].trimmedText(), context.serverUrl);
+    out.episodeNum = intOf(episodeNum.textOr(one)).value_or(1);
+    out.season = intOf(season.textOr(one)).value_or(1);
+    // Without a number either, the episode is called by the number it was given (1).
+    out.title = title.hasText()
+                    ? title.text
+                    : u"Episodio " % (episodeNum.hasText() ? episodeNum.text
+                                                           : QString::number(out.episodeNum));
+    out.plot = info[1].textOr(QString());
+    return simdjson::SUCCESS;
+}
+
+// One season's array: every element must be an object.
+error_code mapEpisodeArray(od::array array, const MappingContext &context,
+                           const QString &streamBase, QList<Episode> &out, QString &failure)
+{
+    for (auto element : array) {
+        od::value value;
+        od::json_type type;
+        auto error = std::move(element).get(value);
+        if (!error)
+            error = value.type().get(type);
+        if (error)
+            return error;
+        if (type != od::json_type::object) {
+            failure = QStringLiteral("an episode is not an object");
+            return simdjson::INCORRECT_TYPE;
+        }
+        od::object object;
+        if ((error = value.get_object().get(object)))
+            return error;
+        Episode episode;
+        if ((error = mapEpisode(object, context, streamBase, episode, failure)))
+            return error;
+        out.append(std::move(episode));
+    }
+    return simdjson::SUCCESS;
+}
+
+void sortByNumber(QList<Episode> &episodes)
+{
+    std::stable_sort(episodes.begin(), episodes.end(), [](const Episode &a, const Episode &b) {
+        return a.episodeNum < b.episodeNum;
+    });
+}
+
+struct Seasons
+{
+    QList<int> numbers;
+    QMap<int, QList<Episode>> episodes;
+};
+
+// "episodes" as an object keyed by season number.
+error_code readSeasonObject(od::object object, const MappingContext &context,
+                            const QString &streamBase, Seasons &out, QString &failure)
+{
+    for (auto result : object) {
+        od::field field;
+        if (const auto error = std::move(result).get(field))
+            return error;
+        std::string_view key;
+        if (const auto error = PanelJson::keyOf(field, key))
+            return error;
+        const int season = intOf(QString::fromUtf8(key.data(), qsizetype(key.size()))).value_or(1);
+        out.numbers.append(season);
+        od::value value = field.value();
+        od::json_type type;
+        if (const auto error = value.type().get(type))
+            return error;
+        if (type != od::json_type::array)
+            continue; // the season is listed without episodes
+        od::array array;
+        if (const auto error = value.get_array().get(array))
+            return error;
+        QList<Episode> episodes;
+        if (const auto error = mapEpisodeArray(array, context, streamBase, episodes, failure))
+            return error;
+        sortByNumber(episodes);
+        out.episodes.insert(season, std::move(episodes));
+    }
+    return simdjson::SUCCESS;
+}
+
+// "episodes" as a list of lists (PHP writes a season map with keys 0, 1, ... that way): each
+// episode's own "season" says where it belongs.
+error_code readSeasonLists(od::array lists, const MappingContext &context,
+                           const QString &streamBase, Seasons &out, QString &failure)
+{
+    for (auto element : lists) {
+        od::value value;
+        od::json_type type;
+        auto error = std::move(element).get(value);
+        if (!error)
+            error = value.type().get(type);
+        if (error)
+            return error;
+        if (type != od::json_type::array) {
+            failure = QStringLiteral("\"episodes\" holds an element that is not a list");
+            return simdjson::INCORRECT_TYPE;
+        }
+        od::array array;
+        if ((error = value.get_array().get(array)))
+            return error;
+        QList<Episode> episodes;
+        if ((error = mapEpisodeArray(array, context, streamBase, episodes, failure)))
+            return error;
+        for (Episode &episode : episodes) {
+            if (!out.episodes.contains(episode.season))
+                out.numbers.append(episode.season);
+            out.episodes[episode.season].append(std::move(episode));
+        }
+    }
+    for (QList<Episode> &episodes : out.episodes)
+        sortByNumber(episodes);
+    return simdjson::SUCCESS;
+}
+
+error_code readEpisodes(od::value value, const MappingContext &context, const QString &streamBase,
+                        Seasons &out, QString &failure)
+{
+    out = {};
+    od::json_type type;
+    if (const auto error = value.type().get(type))
+        return error;
+    switch (type) {
+    case od::json_type::null:
+        return simdjson::SUCCESS;
+    case od::json_type::object: {
+        od::object object;
+        if (const auto error = value.get_object().get(object))
+            return error;
+        return readSeasonObject(object, context, streamBase, out, failure);
+    }
+    case od::json_type::array: {
+        od::array array;
+        if (const auto error = value.get_array().get(array))
+            return error;
+        return readSeasonLists(array, context, streamBase, out, failure);
+    }
+    default:
+        failure = QStringLiteral("\"episodes\" is neither an object nor a list");
+        return simdjson::INCORRECT_TYPE;
+    }
+}
+
+constexpr std::array<std::string_view, 7> infoKeys{"cover", "backdrop_path", "name",  "plot",
+                                                   "genre", "releaseDate",   "rating"};
+constexpr quint32 infoFirstElementKeys = 1u << 1; // backdrop_path
+
+} // namespace
+
+MappingResult<SeriesDetails> mapSeriesInfo(const QByteArray &body, const MappingContext &context)
+{
+    PanelJson::Document document(body);
+    if (auto failure = document.expect(od::json_type::object))
+        return *failure;
+    od::object answer;
+    if (const auto error = document.document().get_object().get(answer))
+        return PanelJson::malformed(QStringLiteral("answer is not JSON"), error);
+
+    const QString streamBase =
+        context.serverUrl % u"/series/" % context.username % u'/' % context.password % u'/';
+    std::array<Value, infoKeys.size()> info;
+    Seasons seasons;
+    QString failure;
+    for (auto result : answer) {
+        od::field field;
+        auto error = std::move(result).get(field);
+        std::string_view key;
+        if (!error)
+            error = PanelJson::keyOf(field, key);
+        if (!error && key == "info") {
+            info = {};
+            od::object object;
+            bool isObject = false;
+            error = openInfo(field.value(), object, isObject, failure);
+            if (!error && isObject)
+                error = PanelJson::readFields(object, infoKeys, info, infoFirstElementKeys);
+        } else if (!error && key == "episodes") {
+            error = readEpisodes(field.value(), context, streamBase, seasons, failure);
+        }
+        if (error) {
+            return failure.isEmpty()
+                       ? PanelJson::malformed(QStringLiteral("series information"), error)
+                       : PanelJson::malformed(failure);
+        }
+    }
+    if (auto endFailure = document.expectEnd())
+        return *endFailure;
+
+    const Value &cover = info[0], &backdropPath = info[1], &name = info[2], &plot = info[3],
+                &genre = info[4], &releaseDate = info[5], &rating = info[6];
+    SeriesDetails details;
+    const QString coverUrl = onServer(cover.trimmedText(), context.serverUrl);
+    QString backdrop;
+    if (backdropPath.kind == Value::Array && backdropPath.nonEmpty && backdropPath.firstHasText)
+        backdrop = onServer(backdropPath.firstText.trimmed(), context.serverUrl);
+    details.imageUrl = backdrop.isEmpty() ? coverUrl : backdrop;
+    details.name = name.textOr(details.name);
+    details.plot = plot.textOr(details.plot);
+    details.genre = genre.textOr(QString());
+    details.releaseDate = releaseDate.textOr(QString());
+    static const QString noRating = QStringLiteral("0.0");
+    details.rating = PanelText::numberOf(QStringView(rating.textOr(noRating))).value_or(0.0);
+
+    std::sort(seasons.numbers.begin(), seasons.numbers.end());
+    details.seasons = seasons.numbers.isEmpty() ? QList<int>{1} : std::move(seasons.numbers);
+    details.episodesBySeason = std::move(seasons.episodes);
+    return details;
+}
+
+} // namespace CatalogueMapping

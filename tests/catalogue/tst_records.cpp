@@ -1,0 +1,283 @@
+#include "catalogue/ContentItem.h"
+#include "catalogue/Identifiers.h"
+#include "catalogue/PanelAccount.h"
+#include "catalogue/PanelText.h"
+
+#include <QTest>
+#include <QTimeZone>
+#include <ctime>
+
+namespace {
+
+struct Fields
+{
+    QString id, title, poster, backdrop, stream, category;
+    double rating;
+    qint64 lastPosition;
+    bool operator==(const Fields &) const = default;
+};
+
+Fields fieldsOf(const ContentItem &item)
+{
+    return {item.id(),        item.title(),    item.posterUrl(), item.backdropUrl(),
+            item.streamUrl(), item.category(), item.rating(),    item.lastPosition()};
+}
+
+QStringList idsOf(const QList<ContentItem> &items)
+{
+    QStringList ids;
+    for (const ContentItem &item : items)
+        ids << item.id();
+    return ids;
+}
+
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Local time away from UTC, so that instants and local date-times differ.
+        qputenv("TZ", "America/Bogota");
+        tzset();
+    }
+
+    void creationRule()
+    {
+        const ContentItem noBackdrop(u"vod_1"_qs, u"T"_qs, u"P"_qs, u"S"_qs, u"movie"_qs);
+        QCOMPARE(noBackdrop.backdropUrl(), u"P"_qs);
+        QCOMPARE(noBackdrop.rating(), 0.0);
+        QCOMPARE(noBackdrop.lastPosition(), 0);
+        const ContentItem ownBackdrop(u"vod_1"_qs, u"T"_qs, QString(), u"S"_qs, u"movie"_qs,
+                                      u"B"_qs, 7.5);
+        QCOMPARE(ownBackdrop.backdropUrl(), u"B"_qs);
+        QCOMPARE(ownBackdrop.posterUrl(), QString());
+        QCOMPARE(ownBackdrop.rating(), 7.5);
+        QVERIFY(!ownBackdrop.isLive());
+        QVERIFY(ContentItem(u"live_1"_qs, {}, {}, {}, u"live"_qs).isLive());
+        QVERIFY(!ContentItem(u"live_1"_qs, {}, {}, {}, u"Live"_qs).isLive());
+        // Identity is the id alone.
+        QCOMPARE(noBackdrop, ownBackdrop);
+        QCOMPARE(noBackdrop.withLastPosition(95).lastPosition(), 95);
+    }
+
+    void catalogueJson_data()
+    {
+        QTest::addColumn<ContentItem>("item");
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("whole rating written as real")
+            << ContentItem(u"live_7"_qs, u"Uno"_qs, u"p"_qs, u"s"_qs, u"live"_qs, {}, 9)
+            << QByteArray(R"({"id":"live_7","title":"Uno","posterUrl":"p","backdropUrl":"p",)"
+                          R"("streamUrl":"s","category":"live","rating":9.0})");
+        QTest::newRow("fraction, escapes, non-ASCII")
+            << ContentItem(u"vod_1"_qs, u"Año \"2\"\n\\ \x01"_qs, {}, {}, u"movie"_qs, u"b"_qs,
+                           8.46)
+            << QByteArray("{\"id\":\"vod_1\",\"title\":\"A\xc3\xb1o \\\"2\\\"\\n\\\\ \\u0001\","
+                          "\"posterUrl\":\"\",\"backdropUrl\":\"b\",\"streamUrl\":\"\","
+                          "\"category\":\"movie\",\"rating\":8.46}");
+    }
+    void catalogueJson()
+    {
+        QFETCH(ContentItem, item);
+        QFETCH(QByteArray, json);
+        QCOMPARE(item.toCatalogueJson(), json);
+        // Written and read back: the same seven fields, no resume position.
+        const auto lenient = ContentItem::readLenient(json);
+        QVERIFY(lenient);
+        QCOMPARE(fieldsOf(*lenient), fieldsOf(item));
+        const auto strict = ContentItem::readStrict(json);
+        QVERIFY(strict);
+        QCOMPARE(fieldsOf(*strict), fieldsOf(item));
+    }
+
+    void readers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("lenientReads");
+        QTest::addColumn<bool>("strictReads");
+        QTest::addColumn<double>("rating");
+        QTest::addColumn<qint64>("position");
+        const QByteArray full = R"("id":"vod_1","title":"T","posterUrl":"p","streamUrl":"s",)"
+                                R"("category":"movie")";
+        QTest::newRow("empty object") << QByteArray("{}") << true << false << 0.0 << qint64(0);
+        QTest::newRow("integer rating")
+            << "{" + full + R"(,"rating":7})" << true << true << 7.0 << qint64(0);
+        QTest::newRow("text rating")
+            << "{" + full + R"(,"rating":"7"})" << false << false << 0.0 << qint64(0);
+        QTest::newRow("null rating")
+            << "{" + full + R"(,"rating":null})" << true << true << 0.0 << qint64(0);
+        QTest::newRow("position") << "{" + full + R"(,"positionSeconds":95})" << true << true << 0.0
+                                  << qint64(95);
+        QTest::newRow("position as real")
+            << "{" + full + R"(,"positionSeconds":95.5})" << true << false << 0.0 << qint64(0);
+        QTest::newRow("position as text")
+            << "{" + full + R"(,"positionSeconds":"95"})" << true << false << 0.0 << qint64(0);
+        QTest::newRow("null title") << QByteArray(R"({"id":"vod_1","title":null,"posterUrl":"p",)"
+                                                  R"("streamUrl":"s","category":"movie"})")
+                                    << true << false << 0.0 << qint64(0);
+        QTest::newRow("numeric id")
+            << QByteArray(R"({"id":1})") << false << false << 0.0 << qint64(0);
+        QTest::newRow("backdrop not a text")
+            << "{" + full + R"(,"backdropUrl":1})" << false << false << 0.0 << qint64(0);
+        QTest::newRow("not an object") << QByteArray("[]") << false << false << 0.0 << qint64(0);
+        QTest::newRow("not JSON") << QByteArray("{id:1}") << false << false << 0.0 << qint64(0);
+    }
+    void readers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, lenientReads);
+        QFETCH(bool, strictReads);
+        QFETCH(double, rating);
+        QFETCH(qint64, position);
+        const auto lenient = ContentItem::readLenient(json);
+        QCOMPARE(bool(lenient), lenientReads);
+        if (lenient) {
+            QCOMPARE(lenient->rating(), rating);
+            QCOMPARE(lenient->lastPosition(), 0);
+            if (json == "{}") {
+                QCOMPARE(fieldsOf(*lenient), (Fields{{}, {}, {}, {}, {}, u"movie"_qs, 0.0, 0}));
+            }
+        }
+        const auto strict = ContentItem::readStrict(json);
+        QCOMPARE(bool(strict), strictReads);
+        if (strict) {
+            QCOMPARE(strict->rating(), rating);
+            QCOMPARE(strict->lastPosition(), position);
+            QCOMPARE(strict->backdropUrl(), u"p"_qs);
+        }
+    }
+
+    void accountJson()
+    {
+        PanelAccount account;
+        account.serverUrl = u"http://panel:8080"_qs;
+        account.username = u"ana"_qs;
+        account.password = u"p\"w"_qs;
+        account.status = u"Active"_qs;
+        account.expDate = QDateTime(QDate(2025, 3, 1), QTime(13, 45, 0, 120));
+        account.isTrial = true;
+        account.activeCons = 2;
+        account.maxCons = 3;
+        const QByteArray json = account.toJson();
+        QCOMPARE(json, QByteArray(R"({"serverUrl":"http://panel:8080","username":"ana",)"
+                                  "\"password\":\"p\\\"w\",\"status\":\"Active\","
+                                  R"("expDate":"2025-03-01T13:45:00.120","isTrial":true,)"
+                                  R"("activeCons":2,"maxCons":3})"));
+        const auto back = PanelAccount::fromJson(json);
+        QVERIFY(back);
+        QCOMPARE(*back, account);
+
+        account.expDate = {};
+        QVERIFY(account.toJson().contains(R"("expDate":null)"));
+        QCOMPARE(PanelAccount::fromJson(account.toJson()), account);
+    }
+
+    void accountReading_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<int>("maxCons");
+        QTest::addColumn<QDateTime>("expDate");
+        const QDateTime none;
+        QTest::newRow("empty") << QByteArray("{}") << true << 1 << none;
+        QTest::newRow("no date-time") << QByteArray(R"({"expDate":"pronto"})") << true << 1 << none;
+        QTest::newRow("utc instant")
+            << QByteArray(R"({"expDate":"2025-03-01T12:00:00Z","maxCons":4})") << true << 4
+            << QDateTime(QDate(2025, 3, 1), QTime(12, 0), QTimeZone::utc()).toLocalTime();
+        QTest::newRow("offset instant")
+            << QByteArray(R"({"expDate":"2025-03-01T14:00:00.000+02:00"})") << true << 1
+            << QDateTime(QDate(2025, 3, 1), QTime(12, 0), QTimeZone::utc()).toLocalTime();
+        QTest::newRow("trial as text") << QByteArray(R"({"isTrial":"1"})") << false << 1 << none;
+        QTest::newRow("maxCons as real") << QByteArray(R"({"maxCons":2.5})") << false << 1 << none;
+        QTest::newRow("expDate as number") << QByteArray(R"({"expDate":1})") << false << 1 << none;
+        QTest::newRow("not an object") << QByteArray(R"("x")") << false << 1 << none;
+    }
+    void accountReading()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, readable);
+        QFETCH(int, maxCons);
+        QFETCH(QDateTime, expDate);
+        const auto account = PanelAccount::fromJson(json);
+        QCOMPARE(bool(account), readable);
+        if (!account)
+            return;
+        QCOMPARE(account->maxCons, maxCons);
+        QCOMPARE(account->status, u"Active"_qs);
+        QCOMPARE(account->expDate, expDate);
+        if (expDate.isValid())
+            QCOMPARE(account->expDate.timeSpec(), Qt::LocalTime);
+    }
+
+    void newestFirstOrder()
+    {
+        auto item = [](const QString &id) { return ContentItem(id, {}, {}, {}, u"movie"_qs); };
+        const QList<ContentItem> items{item(u"vod_99"_qs),  item(u"vod_abc"_qs),
+                                       item(u"vod_120"_qs), item(u"vod_vod_5"_qs),
+                                       item(u"vod_-3"_qs),  item(u"vod_12345678901234"_qs)};
+        QCOMPARE(idsOf(newestFirst(items, Identifiers::vod)),
+                 (QStringList{u"vod_12345678901234"_qs, u"vod_120"_qs, u"vod_99"_qs,
+                              u"vod_vod_5"_qs, u"vod_abc"_qs, u"vod_-3"_qs}));
+
+        QList<FeaturedSlide> slides(3);
+        slides[0].id = u"ad_3"_qs;
+        slides[1].id = u"ad_12"_qs;
+        slides[2].id = u"ad_7"_qs;
+        slides = newestFirst(slides, Identifiers::sponsorSlide);
+        QCOMPARE(slides[0].id, u"ad_12"_qs);
+        QCOMPARE(slides[1].id, u"ad_7"_qs);
+        QCOMPARE(slides[2].id, u"ad_3"_qs);
+    }
+
+    void identifiers()
+    {
+        QCOMPARE(Identifiers::withoutPrefix(u"series_45", Identifiers::series), u"45"_qs);
+        QCOMPARE(Identifiers::withoutPrefix(u"45", Identifiers::series), u"45"_qs);
+        QVERIFY(!Identifiers::isRealCategory(u"ALL"));
+        QVERIFY(!Identifiers::isRealCategory(u""));
+        QVERIFY(Identifiers::isRealCategory(u"12"));
+        QVERIFY(Identifiers::isRealCategory(u"all"));
+    }
+
+    void textNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("integer");
+        QTest::addColumn<QVariant>("number");
+        const QVariant none;
+        QTest::newRow("integer") << u"7"_qs << QVariant(7LL) << QVariant(7.0);
+        QTest::newRow("blanks and sign") << u" +7 "_qs << QVariant(7LL) << QVariant(7.0);
+        QTest::newRow("negative") << u"-12"_qs << QVariant(-12LL) << QVariant(-12.0);
+        QTest::newRow("real") << u"8.5"_qs << none << QVariant(8.5);
+        QTest::newRow("leading dot") << u".5"_qs << none << QVariant(0.5);
+        QTest::newRow("exponent") << u"1e3"_qs << none << QVariant(1000.0);
+        QTest::newRow("empty") << QString() << none << none;
+        QTest::newRow("sign only") << u"-"_qs << none << none;
+        QTest::newRow("word") << u"abc"_qs << none << none;
+        QTest::newRow("infinity") << u"inf"_qs << none << none;
+        QTest::newRow("nan") << u"NaN"_qs << none << none;
+        QTest::newRow("hex") << u"0x10"_qs << none << none;
+        QTest::newRow("trailing text") << u"7 days"_qs << none << none;
+        QTest::newRow("beyond 64 bits") << u"99999999999999999999"_qs << none << QVariant(1e20);
+        QTest::newRow("non-ASCII digit") << u"\u0667"_qs << none << none;
+    }
+    void textNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariant, integer);
+        QFETCH(QVariant, number);
+        const auto i = PanelText::integerOf(text);
+        QCOMPARE(i.has_value(), integer.isValid());
+        if (i)
+            QCOMPARE(*i, integer.toLongLong());
+        const auto n = PanelText::numberOf(text);
+        QCOMPARE(n.has_value(), number.isValid());
+        if (n)
+            QCOMPARE(*n, number.toDouble());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"
