@@ -15,7 +15,8 @@ Q_LOGGING_CATEGORY(lcVendor, "velmora.vendor")
 Q_LOGGING_CATEGORY(lcStore, "velmora.store")
 Q_LOGGING_CATEGORY(lcPlayer, "velmora.player")
 Q_LOGGING_CATEGORY(lcMpv, "velmora.mpv")
-Q_LOGGING_CATEGORY(lcVlc, "velmora.vlc")
+// libVLC is talkative (every hardware decoder it tries and drops); its lines are debug level.
+Q_LOGGING_CATEGORY(lcVlc, "velmora.vlc", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcPlatform, "velmora.platform")
 Q_LOGGING_CATEGORY(lcUi, "velmora.ui")
 

@@ -1,0 +1,446 @@
+#include "LibMpvEngine.h"
+
+#include "platform/DiagnosticLog.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+#include <QStringList>
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+enum ObservedProperty : quint64
+{
+    PropPause = 1,
+    PropTimePos,
+    PropDuration,
+    PropPausedForCache,
+    PropCoreIdle,
+    PropVideoParams,
+    PropTrackList,
+};
+
+const MpvApi &mpv()
+{
+    return MpvCore::api();
+}
+
+QString nodeText(const mpv_node &node)
+{
+    return node.format == MPV_FORMAT_STRING ? QString::fromUtf8(node.u.string) : QString();
+}
+
+const mpv_node *mapValue(const mpv_node &map, const char *key)
+{
+    if (map.format != MPV_FORMAT_NODE_MAP)
+        return nullptr;
+    for (int i = 0; i < map.u.list->num; ++i) {
+        if (qstrcmp(map.u.list->keys[i], key) == 0)
+            return &map.u.list->values[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+LibMpvEngine::Options LibMpvEngine::instanceOptions()
+{
+    // The player never opens a local file, so "file" stays off the protocol list: a playlist
+    // from a panel must not make it read one.
+    const QString lavf =
+        QStringList{QStringLiteral("seg_max_retry=5"), QStringLiteral("strict=experimental"),
+                    QStringLiteral("allowed_extensions=ALL"),
+                    QStringLiteral("protocol_whitelist=[udp,rtp,tcp,tls,data,http,https,crypto]")}
+            .join(u',');
+    return {
+        {QStringLiteral("idle"), QStringLiteral("yes")},
+        {QStringLiteral("pause"), QStringLiteral("yes")},
+        {QStringLiteral("keep-open"), QStringLiteral("yes")},
+        {QStringLiteral("audio-display"), QStringLiteral("no")},
+        {QStringLiteral("network-timeout"), QStringLiteral("5")},
+        {QStringLiteral("scale"), QStringLiteral("bilinear")},
+        {QStringLiteral("dscale"), QStringLiteral("bilinear")},
+        {QStringLiteral("dither"), QStringLiteral("no")},
+        {QStringLiteral("cache"), QStringLiteral("yes")},
+        {QStringLiteral("cache-on-disk"), QStringLiteral("yes")},
+        {QStringLiteral("hr-seek"), QStringLiteral("yes")},
+        {QStringLiteral("sub-ass"), QStringLiteral("no")},
+        {QStringLiteral("secondary-sub-visibility"), QStringLiteral("no")},
+        {QStringLiteral("hr-seek-framedrop"), QStringLiteral("no")},
+        {QStringLiteral("correct-downscaling"), QStringLiteral("no")},
+        {QStringLiteral("linear-downscaling"), QStringLiteral("no")},
+        {QStringLiteral("sigmoid-upscaling"), QStringLiteral("no")},
+        {QStringLiteral("hdr-compute-peak"), QStringLiteral("no")},
+        {QStringLiteral("subs-fallback"), QStringLiteral("yes")},
+        {QStringLiteral("subs-with-matching-audio"), QStringLiteral("yes")},
+        {QStringLiteral("osc"), QStringLiteral("no")},
+        {QStringLiteral("osd-level"), QStringLiteral("0")},
+        {QStringLiteral("demuxer-max-bytes"), QStringLiteral("33554432")},
+        {QStringLiteral("demuxer-max-back-bytes"), QStringLiteral("33554432")},
+        {QStringLiteral("sub-visibility"), QStringLiteral("no")},
+        {QStringLiteral("vo"), QStringLiteral("null")},
+        {QStringLiteral("demuxer-lavf-o"), lavf},
+    };
+}
+
+LibMpvEngine::LibMpvEngine(const Options &extraOptions, QObject *parent)
+    : MpvEngine(parent)
+    , m_core(MpvCore::create())
+{
+    if (!m_core) {
+        qCWarning(lcMpv) << "no libmpv core could be created";
+        return;
+    }
+    mpv_handle *h = m_core->handle();
+    mpv().set_option_string(h, "vid", "no");
+    // The probe for CUDA interop costs time and finds nothing on the machines we target.
+    mpv().set_option_string(h, "gpu-hwdec-interop", "no");
+    Options options = instanceOptions();
+    options += extraOptions;
+    for (const auto &[name, value] : std::as_const(options)) {
+        const int error =
+            mpv().set_option_string(h, name.toUtf8().constData(), value.toUtf8().constData());
+        // Option names come and go between libmpv versions; a missing one is not a failure.
+        if (error < 0)
+            qCInfo(lcMpv) << "option" << name << "not applied:" << mpv().error_string(error);
+    }
+    if (const int error = mpv().initialize(h); error < 0) {
+        qCWarning(lcMpv) << "libmpv did not initialise:" << mpv().error_string(error);
+        m_core.reset();
+        return;
+    }
+    mpv().request_log_messages(h, "warn");
+    mpv().observe_property(h, PropPause, "pause", MPV_FORMAT_FLAG);
+    mpv().observe_property(h, PropTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(h, PropDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(h, PropPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv().observe_property(h, PropCoreIdle, "core-idle", MPV_FORMAT_FLAG);
+    mpv().observe_property(h, PropVideoParams, "video-params", MPV_FORMAT_NODE);
+    mpv().observe_property(h, PropTrackList, "track-list", MPV_FORMAT_NODE);
+    mpv().set_wakeup_callback(
+        h,
+        [](void *context) {
+            // libmpv's thread: only post; the events are read on the UI thread.
+            QMetaObject::invokeMethod(static_cast<LibMpvEngine *>(context),
+                                      &LibMpvEngine::drainEvents, Qt::QueuedConnection);
+        },
+        this);
+}
+
+LibMpvEngine::~LibMpvEngine()
+{
+    dispose();
+}
+
+void LibMpvEngine::attachVideoOutput()
+{
+    if (!m_core || m_disposed)
+        return;
+    m_awaitingRender = true;
+    setPropertyNow(QStringLiteral("vo"), QStringLiteral("libmpv"));
+    setPropertyNow(QStringLiteral("hwdec"), QStringLiteral("auto"));
+    setPropertyNow(QStringLiteral("vid"), QStringLiteral("auto"));
+}
+
+void LibMpvEngine::markRenderContextReady()
+{
+    if (m_renderReady)
+        return;
+    m_renderReady = true;
+    Q_EMIT renderContextReady();
+}
+
+std::optional<QString> LibMpvEngine::setPropertyNow(const QString &name, const QString &value)
+{
+    if (!m_core || m_disposed)
+        return QStringLiteral("the engine is closed");
+    const int error = mpv().set_property_string(m_core->handle(), name.toUtf8().constData(),
+                                                value.toUtf8().constData());
+    if (error < 0)
+        return QStringLiteral("%1=%2: %3")
+            .arg(name, value, QString::fromUtf8(mpv().error_string(error)));
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> LibMpvEngine::setProperty(QString name, QString value)
+{
+    co_return setPropertyNow(name, value);
+}
+
+void LibMpvEngine::command(std::initializer_list<QByteArray> args)
+{
+    if (!m_core || m_disposed)
+        return;
+    std::vector<const char *> argv;
+    for (const QByteArray &arg : args)
+        argv.push_back(arg.constData());
+    argv.push_back(nullptr);
+    mpv().command_async(m_core->handle(), 0, argv.data());
+}
+
+QCoro::Task<> LibMpvEngine::open(QString url)
+{
+    if (!m_core || m_disposed)
+        co_return;
+    QPointer<LibMpvEngine> self(this);
+    if (m_awaitingRender && !m_renderReady) {
+        // Opening before the render context exists leaves libmpv without a picture for the file.
+        co_await qCoro(this, &LibMpvEngine::renderContextReady, 5s);
+        if (!self || m_disposed)
+            co_return;
+    }
+    m_playbackStarted = false;
+    m_fileLoaded = false;
+    m_pendingSeek.reset();
+    const quint64 id = m_nextCommandId++;
+    const QByteArray urlBytes = url.toUtf8();
+    const char *argv[] = {"loadfile", urlBytes.constData(), "replace", nullptr};
+    if (mpv().command_async(m_core->handle(), id, argv) < 0)
+        co_return;
+    setPropertyNow(QStringLiteral("pause"), QStringLiteral("no"));
+    for (;;) {
+        const auto finished = co_await qCoro(this, &LibMpvEngine::commandFinished, 10s);
+        if (!self || !finished || std::get<0>(*finished) == id)
+            co_return;
+    }
+}
+
+void LibMpvEngine::play()
+{
+    setPropertyNow(QStringLiteral("pause"), QStringLiteral("no"));
+}
+
+void LibMpvEngine::pause()
+{
+    setPropertyNow(QStringLiteral("pause"), QStringLiteral("yes"));
+}
+
+void LibMpvEngine::playOrPause()
+{
+    command({"cycle", "pause"});
+}
+
+void LibMpvEngine::stop()
+{
+    command({"stop"});
+}
+
+void LibMpvEngine::seek(double seconds)
+{
+    seconds = qMax(0.0, seconds);
+    // A seek before the file is loaded would be refused, and a slow server would lose the
+    // resume position: hold it until the file is there.
+    if (!m_fileLoaded) {
+        m_pendingSeek = seconds;
+        return;
+    }
+    command({"seek", QByteArray::number(seconds, 'f', 3), "absolute"});
+}
+
+QCoro::Task<> LibMpvEngine::setVolume(int volume)
+{
+    setPropertyNow(QStringLiteral("volume"), QString::number(qBound(0, volume, 100)));
+    co_return;
+}
+
+std::optional<QString> LibMpvEngine::applyTrack(const char *property, const TrackInfo &track)
+{
+    return setPropertyNow(QString::fromLatin1(property), track.id);
+}
+
+QCoro::Task<std::optional<QString>> LibMpvEngine::setAudioTrack(TrackInfo track)
+{
+    m_selectedAudio = track;
+    if (!m_playbackStarted) {
+        m_pendingAudio = track;
+        co_return std::nullopt;
+    }
+    co_return applyTrack("aid", track);
+}
+
+QCoro::Task<std::optional<QString>> LibMpvEngine::setSubtitleTrack(TrackInfo track)
+{
+    m_selectedSubtitle = track;
+    if (!m_playbackStarted) {
+        m_pendingSubtitle = track;
+        co_return std::nullopt;
+    }
+    co_return applyTrack("sid", track);
+}
+
+void LibMpvEngine::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    if (!m_core)
+        return;
+    mpv_handle *h = m_core->handle();
+    mpv().set_wakeup_callback(h, nullptr, nullptr);
+    const char *stopCommand[] = {"stop", nullptr};
+    mpv().command_async(h, 0, stopCommand);
+    // The video renderer may still hold the core; it shuts it down when it goes.
+    m_core.reset();
+    Q_EMIT coreReleased();
+}
+
+void LibMpvEngine::drainEvents()
+{
+    while (m_core && !m_disposed) {
+        mpv_event *event = mpv().wait_event(m_core->handle(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        switch (event->event_id) {
+        case MPV_EVENT_PROPERTY_CHANGE:
+            handlePropertyChange(*static_cast<mpv_event_property *>(event->data),
+                                 event->reply_userdata);
+            break;
+        case MPV_EVENT_LOG_MESSAGE: {
+            const auto *message = static_cast<mpv_event_log_message *>(event->data);
+            qCWarning(lcMpv).noquote() << QStringLiteral("[%1] %2").arg(
+                QString::fromUtf8(message->prefix), QString::fromUtf8(message->text).trimmed());
+            break;
+        }
+        case MPV_EVENT_COMMAND_REPLY:
+            Q_EMIT commandFinished(event->reply_userdata, event->error);
+            break;
+        case MPV_EVENT_START_FILE:
+            m_playbackStarted = false;
+            m_fileLoaded = false;
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            m_fileLoaded = true;
+            if (m_pendingSeek)
+                seek(*std::exchange(m_pendingSeek, std::nullopt));
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            if (!m_playbackStarted) {
+                m_playbackStarted = true;
+                if (m_pendingAudio)
+                    applyTrack("aid", *std::exchange(m_pendingAudio, std::nullopt));
+                if (m_pendingSubtitle)
+                    applyTrack("sid", *std::exchange(m_pendingSubtitle, std::nullopt));
+            }
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto *end = static_cast<mpv_event_end_file *>(event->data);
+            if (end->reason == MPV_END_FILE_REASON_EOF)
+                Q_EMIT endReached();
+            else if (end->reason == MPV_END_FILE_REASON_ERROR)
+                Q_EMIT errorOccurred(QString::fromUtf8(mpv().error_string(end->error)));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void LibMpvEngine::handlePropertyChange(const mpv_event_property &property, quint64 id)
+{
+    const bool present = property.format != MPV_FORMAT_NONE && property.data;
+    switch (id) {
+    case PropPause: {
+        const bool playing = present && *static_cast<int *>(property.data) == 0;
+        if (playing != m_playing) {
+            m_playing = playing;
+            Q_EMIT playingChanged(playing);
+        }
+        break;
+    }
+    case PropTimePos:
+        m_position = present ? *static_cast<double *>(property.data) : 0.0;
+        Q_EMIT positionChanged(m_position);
+        break;
+    case PropDuration:
+        m_duration = present ? *static_cast<double *>(property.data) : 0.0;
+        break;
+    case PropPausedForCache:
+        m_pausedForCache = present && *static_cast<int *>(property.data) != 0;
+        if (m_pausedForCache)
+            Q_EMIT bufferingChanged(true);
+        break;
+    case PropCoreIdle:
+        // Buffering ends when the core is no longer idle.
+        if (present && *static_cast<int *>(property.data) == 0)
+            Q_EMIT bufferingChanged(false);
+        break;
+    case PropVideoParams: {
+        VideoParams params;
+        if (present) {
+            if (const mpv_node *h = mapValue(*static_cast<mpv_node *>(property.data), "h");
+                h && h->format == MPV_FORMAT_INT64)
+                params.height = int(h->u.int64);
+        }
+        Q_EMIT videoParamsChanged(params);
+        break;
+    }
+    case PropTrackList: {
+        if (!present)
+            break;
+        TrackInfo audio = m_selectedAudio;
+        TrackInfo subtitle = m_selectedSubtitle;
+        m_tracks = parseTrackList(*static_cast<mpv_node *>(property.data), &audio, &subtitle);
+        // A choice still waiting for playback to start stays the selected one.
+        m_selectedAudio = m_pendingAudio.value_or(audio);
+        m_selectedSubtitle = m_pendingSubtitle.value_or(subtitle);
+        Q_EMIT tracksChanged(m_tracks);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+TrackLists LibMpvEngine::parseTrackList(const mpv_node &node, TrackInfo *selectedAudio,
+                                        TrackInfo *selectedSubtitle)
+{
+    TrackLists lists;
+    if (node.format != MPV_FORMAT_NODE_ARRAY)
+        return lists;
+    bool audioSelected = false;
+    bool subtitleSelected = false;
+    for (int i = 0; i < node.u.list->num; ++i) {
+        const mpv_node &entry = node.u.list->values[i];
+        const mpv_node *id = mapValue(entry, "id");
+        const mpv_node *type = mapValue(entry, "type");
+        if (!id || id->format != MPV_FORMAT_INT64 || !type)
+            continue;
+        TrackInfo track;
+        track.id = QString::number(id->u.int64);
+        if (const mpv_node *title = mapValue(entry, "title");
+            title && title->format == MPV_FORMAT_STRING)
+            track.title = nodeText(*title);
+        if (const mpv_node *lang = mapValue(entry, "lang");
+            lang && lang->format == MPV_FORMAT_STRING)
+            track.language = nodeText(*lang);
+        const mpv_node *selected = mapValue(entry, "selected");
+        const bool isSelected = selected && selected->format == MPV_FORMAT_FLAG && selected->u.flag;
+        const QString kind = nodeText(*type);
+        if (kind == u"video") {
+            lists.video << track;
+        } else if (kind == u"audio") {
+            lists.audio << track;
+            if (isSelected && selectedAudio) {
+                *selectedAudio = track;
+                audioSelected = true;
+            }
+        } else if (kind == u"sub") {
+            lists.subtitle << track;
+            if (isSelected && selectedSubtitle) {
+                *selectedSubtitle = track;
+                subtitleSelected = true;
+            }
+        }
+    }
+    // With a track list but nothing selected of a kind, that kind is off.
+    if (selectedAudio && !audioSelected && selectedAudio->id != u"auto" &&
+        selectedAudio->id != u"no")
+        *selectedAudio = TrackInfo::noTrack();
+    if (selectedSubtitle && !subtitleSelected && selectedSubtitle->id != u"auto" &&
+        selectedSubtitle->id != u"no")
+        *selectedSubtitle = TrackInfo::noTrack();
+    return lists;
+}

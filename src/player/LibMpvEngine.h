@@ -1,0 +1,90 @@
+#pragma once
+
+#include "MpvCore.h"
+#include "MpvEngine.h"
+
+#include <QList>
+#include <QPair>
+#include <memory>
+
+// The on-demand engine on libmpv. Events are drained on the UI thread: libmpv's wakeup callback
+// only posts there.
+class LibMpvEngine : public MpvEngine
+{
+    Q_OBJECT
+public:
+    using Options = QList<QPair<QString, QString>>;
+
+    // `extraOptions` are applied after the player's own; tests use it for a silent audio output.
+    explicit LibMpvEngine(const Options &extraOptions = {}, QObject *parent = nullptr);
+    ~LibMpvEngine() override;
+
+    // The options every core is created with, in order.
+    static Options instanceOptions();
+
+    bool isValid() const { return m_core != nullptr; }
+    std::shared_ptr<MpvCore> core() const { return m_core; }
+
+    // The video view switches the core to its own output; open() then waits for the view's render
+    // context, since libmpv cannot show a picture without it.
+    void attachVideoOutput();
+    void markRenderContextReady();
+
+    QCoro::Task<std::optional<QString>> setProperty(QString name, QString value) override;
+    QCoro::Task<> open(QString url) override;
+    void play() override;
+    void pause() override;
+    void playOrPause() override;
+    void stop() override;
+    void seek(double seconds) override;
+    QCoro::Task<> setVolume(int volume) override;
+    QCoro::Task<std::optional<QString>> setAudioTrack(TrackInfo track) override;
+    QCoro::Task<std::optional<QString>> setSubtitleTrack(TrackInfo track) override;
+    void dispose() override;
+
+    bool playing() const override { return m_playing; }
+    double position() const override { return m_position; }
+    double duration() const override { return m_duration; }
+    TrackLists tracks() const override { return m_tracks; }
+    TrackInfo selectedAudio() const override { return m_selectedAudio; }
+    TrackInfo selectedSubtitle() const override { return m_selectedSubtitle; }
+
+    // Parses libmpv's "track-list" node into the three lists with the pseudo-entries first; also
+    // gives the selected audio and subtitle entries.
+    static TrackLists parseTrackList(const mpv_node &node, TrackInfo *selectedAudio,
+                                     TrackInfo *selectedSubtitle);
+
+Q_SIGNALS:
+    void renderContextReady();
+    void commandFinished(quint64 id, int error);
+    // dispose() let go of the core; a video view lets go of it too.
+    void coreReleased();
+
+private:
+    void drainEvents();
+    void handlePropertyChange(const mpv_event_property &property, quint64 id);
+    std::optional<QString> setPropertyNow(const QString &name, const QString &value);
+    std::optional<QString> applyTrack(const char *property, const TrackInfo &track);
+    void command(std::initializer_list<QByteArray> args);
+
+    std::shared_ptr<MpvCore> m_core;
+    bool m_disposed = false;
+    bool m_awaitingRender = false;
+    bool m_renderReady = false;
+    // Track changes before playback has (re)started are held back: setting "aid" that early can
+    // stall playback.
+    bool m_playbackStarted = false;
+    bool m_fileLoaded = false;
+    std::optional<double> m_pendingSeek;
+    std::optional<TrackInfo> m_pendingAudio;
+    std::optional<TrackInfo> m_pendingSubtitle;
+    quint64 m_nextCommandId = 1000;
+
+    bool m_playing = false;
+    double m_position = 0;
+    double m_duration = 0;
+    bool m_pausedForCache = false;
+    TrackLists m_tracks;
+    TrackInfo m_selectedAudio = TrackInfo::autoTrack();
+    TrackInfo m_selectedSubtitle = TrackInfo::autoTrack();
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "VlcEngine.h"
+
+#include <QStringList>
+#include <memory>
+
+struct vvb_player;
+class VlcFrameStore;
+
+// The live engine on the libVLC bridge. libVLC's calls run on the bridge's own thread; its
+// events come back queued to the UI thread.
+class LibVlcEngine : public VlcEngine
+{
+    Q_OBJECT
+public:
+    // The player passes no libVLC options; tests pass a silent audio output.
+    explicit LibVlcEngine(const QStringList &options = {}, QObject *parent = nullptr);
+    ~LibVlcEngine() override;
+
+    bool isValid() const { return m_player != nullptr; }
+    // Where the pictures land; the video view draws from it.
+    std::shared_ptr<VlcFrameStore> frames() const { return m_frames; }
+
+    void openNetwork(const QString &url) override;
+    void play() override;
+    void pause() override;
+    void playOrPause() override;
+    void stop() override;
+    void setVolume(double volume) override;
+    void dispose() override;
+    bool isPlaying() const override { return m_playing; }
+
+Q_SIGNALS:
+    void disposed();
+
+private:
+    void onPlayerEvent(int playerId, unsigned serial, int event, double value);
+
+    vvb_player *m_player = nullptr;
+    unsigned m_serial = 0;
+    bool m_playing = false;
+    std::shared_ptr<VlcFrameStore> m_frames;
+};

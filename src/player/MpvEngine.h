@@ -1,0 +1,50 @@
+#pragma once
+
+#include "TrackInfo.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+// The on-demand engine as the player uses it. The real one runs libmpv; tests drive the player
+// logic with a fake.
+class MpvEngine : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Applies one libmpv property; yields the error text when it cannot be set.
+    virtual QCoro::Task<std::optional<QString>> setProperty(QString name, QString value) = 0;
+    // Loads the URL and starts playing; completes once the engine has taken it.
+    virtual QCoro::Task<> open(QString url) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void playOrPause() = 0;
+    virtual void stop() = 0;
+    virtual void seek(double seconds) = 0;
+    // 0 to 100.
+    virtual QCoro::Task<> setVolume(int volume) = 0;
+    virtual QCoro::Task<std::optional<QString>> setAudioTrack(TrackInfo track) = 0;
+    virtual QCoro::Task<std::optional<QString>> setSubtitleTrack(TrackInfo track) = 0;
+    // Stops for good; no notification follows.
+    virtual void dispose() = 0;
+
+    virtual bool playing() const = 0;
+    virtual double position() const = 0; // seconds
+    virtual double duration() const = 0; // seconds, 0 when unknown
+    virtual TrackLists tracks() const = 0;
+    virtual TrackInfo selectedAudio() const = 0;
+    virtual TrackInfo selectedSubtitle() const = 0;
+
+Q_SIGNALS:
+    void playingChanged(bool playing);
+    void positionChanged(double seconds);
+    void bufferingChanged(bool buffering);
+    void videoParamsChanged(VideoParams params);
+    void tracksChanged(TrackLists tracks);
+    // The playing file reached its end.
+    void endReached();
+    void errorOccurred(QString message);
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickFramebufferObject>
+#include <memory>
+
+class ItemLink;
+class LibMpvEngine;
+class MpvCore;
+class MpvEngine;
+
+// Draws an MpvEngine's picture through libmpv's render API. The renderer shares the core with the
+// engine and frees its render context on the render thread; whichever goes last shuts the core
+// down. While the engine plays, the view keeps the display awake.
+class MpvVideoView : public QQuickFramebufferObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(MpvEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
+public:
+    explicit MpvVideoView(QQuickItem *parent = nullptr);
+    ~MpvVideoView() override;
+
+    MpvEngine *engine() const;
+    void setEngine(MpvEngine *engine);
+
+    Renderer *createRenderer() const override;
+    // The core of the attached engine, for the renderer; null once the engine is disposed.
+    std::shared_ptr<MpvCore> core() const;
+
+    // The renderer reports here (UI thread) once libmpv can draw.
+    void onRenderContextReady();
+
+Q_SIGNALS:
+    void engineChanged();
+
+private:
+    void setHoldingWakeLock(bool hold);
+
+    QPointer<LibMpvEngine> m_engine;
+    std::shared_ptr<ItemLink> m_link;
+    bool m_holdingWakeLock = false;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The live engine as the player uses it: one libVLC player at a time. The real one runs the
+// bridge module; tests use a fake.
+class VlcEngine : public QObject
+{
+    Q_OBJECT
+public:
+    // Every live player is addressed by this number.
+    static constexpr int playerNumber = 69420;
+
+    using QObject::QObject;
+
+    // Opens the URL as a network media and starts it at once.
+    virtual void openNetwork(const QString &url) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void playOrPause() = 0;
+    virtual void stop() = 0;
+    // 0.0 to 1.0.
+    virtual void setVolume(double volume) = 0;
+    // Unregisters the video surface, then frees the player.
+    virtual void dispose() = 0;
+
+    virtual bool isPlaying() const = 0;
+
+Q_SIGNALS:
+    void playingChanged(bool isPlaying);
+    // Percent, 0 to 100.
+    void bufferingProgress(double percent);
+    void errorOccurred();
+};

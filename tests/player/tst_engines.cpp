@@ -1,0 +1,204 @@
+// The real engines on generated media served over loopback, on an X server.
+#include "MediaServer.h"
+#include "player/LibMpvEngine.h"
+#include "player/LibVlcEngine.h"
+#include "player/MpvLibrary.h"
+#include "player/MpvVideoView.h"
+#include "player/TrackChoice.h"
+#include "player/VlcBridge.h"
+#include "player/VlcVideoView.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <clocale>
+#include <memory>
+
+namespace {
+
+// No sound card here: a silent output keeps the chosen tracks (without one libmpv drops "aid").
+const LibMpvEngine::Options silentMpv{{QStringLiteral("ao"), QStringLiteral("null")}};
+const QStringList silentVlc{QStringLiteral("--aout=adummy")};
+
+bool hasColour(const QImage &image)
+{
+    for (int y = 0; y < image.height(); y += 16) {
+        for (int x = 0; x < image.width(); x += 16) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() + c.green() + c.blue() > 150)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestEngines : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<MediaServer> m_server;
+
+    QString movieUrl() const { return m_server->baseUrl() + QStringLiteral("/media/movie.mp4"); }
+    QString liveUrl(int channel) const
+    {
+        return m_server->baseUrl() + QStringLiteral("/live/user/pass/%1.ts").arg(channel);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        QVERIFY(MpvLibrary::load().ok);
+        QString error;
+        QVERIFY2(VlcBridge::load(QStringLiteral(BRIDGE_DIR), &error), qPrintable(error));
+        m_server = std::make_unique<MediaServer>(QStringLiteral(MEDIA_DIR),
+                                                 QStringLiteral(MEDIA_DIR "/live.ts"), 6.0);
+    }
+
+    // Repeated: an early track switch used to stall playback in a fraction of the runs.
+    void mpvSettlesOnSpanishAudioWithoutSubtitles_data()
+    {
+        QTest::addColumn<int>("round");
+        for (int round = 1; round <= 4; ++round)
+            QTest::addRow("round %d", round) << round;
+    }
+    void mpvSettlesOnSpanishAudioWithoutSubtitles()
+    {
+        LibMpvEngine engine(silentMpv);
+        QVERIFY(engine.isValid());
+        // The player's rule, applied on every track report as the screen does.
+        connect(&engine, &MpvEngine::tracksChanged, &engine, [&engine](const TrackLists &tracks) {
+            const TrackChoice choice =
+                TrackChoice::choose(tracks, engine.selectedAudio(), engine.selectedSubtitle());
+            if (choice.audio)
+                engine.setAudioTrack(*choice.audio);
+            if (choice.subtitle)
+                engine.setSubtitleTrack(*choice.subtitle);
+        });
+        engine.open(movieUrl());
+
+        QTRY_COMPARE_WITH_TIMEOUT(engine.tracks().audio.size(), 4, 15000);
+        const TrackLists tracks = engine.tracks();
+        QCOMPARE(tracks.audio[0].id, QStringLiteral("auto"));
+        QCOMPARE(tracks.audio[1].id, QStringLiteral("no"));
+        QCOMPARE(tracks.audio[2].language, std::optional<QString>(QStringLiteral("eng")));
+        QCOMPARE(tracks.audio[3].language, std::optional<QString>(QStringLiteral("spa")));
+        QCOMPARE(tracks.subtitle.size(), 3);
+
+        QTRY_COMPARE_WITH_TIMEOUT(engine.selectedAudio().language,
+                                  std::optional<QString>(QStringLiteral("spa")), 15000);
+        QCOMPARE(engine.selectedSubtitle().id, QStringLiteral("no"));
+        // Switching tracks must not stall playback.
+        const double before = engine.position();
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > before + 1.0, 15000);
+        QVERIFY(engine.playing());
+    }
+
+    void mpvPictureHeightGivesTheQualityLabel()
+    {
+        LibMpvEngine engine(silentMpv);
+        // Without a video view the picture is decoded and dropped, which still reports its size.
+        QCOMPARE(QCoro::waitFor(engine.setProperty(QStringLiteral("vid"), QStringLiteral("auto"))),
+                 std::nullopt);
+        QSignalSpy params(&engine, &MpvEngine::videoParamsChanged);
+        engine.open(movieUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !params.isEmpty() && params.last().at(0).value<VideoParams>().height, 15000);
+        QCOMPARE(qualityLabelForHeight(params.last().at(0).value<VideoParams>().height),
+                 QStringLiteral("HD"));
+    }
+
+    void mpvSeeksToAResumePosition()
+    {
+        LibMpvEngine engine(silentMpv);
+        QCoro::waitFor(engine.open(movieUrl()));
+        engine.seek(95);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() >= 95.0, 15000);
+        QVERIFY(engine.position() < 105.0);
+        QCOMPARE(qRound(engine.duration()), 120);
+    }
+
+    void mpvRefusedPropertyReportsItsError()
+    {
+        LibMpvEngine engine(silentMpv);
+        const auto error = QCoro::waitFor(
+            engine.setProperty(QStringLiteral("no-such-property"), QStringLiteral("1")));
+        QVERIFY(error.has_value());
+        QVERIFY(error->contains(QStringLiteral("no-such-property")));
+    }
+
+    void mpvViewDrawsThePicture()
+    {
+        QQuickWindow window;
+        window.resize(640, 360);
+        auto *view = new MpvVideoView(window.contentItem());
+        view->setSize(QSizeF(640, 360));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        auto engine = std::make_unique<LibMpvEngine>(silentMpv);
+        view->setEngine(engine.get());
+        engine->open(movieUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 1.0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasColour(window.grabWindow()), 10000);
+
+        // The view going first, then the engine: the core outlives its render context.
+        delete view;
+        QTest::qWait(100);
+        engine.reset();
+    }
+
+    void mpvEngineGoingBeforeItsViewIsSafe()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QQuickWindow window;
+            window.resize(320, 180);
+            auto *view = new MpvVideoView(window.contentItem());
+            view->setSize(QSizeF(320, 180));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto engine = std::make_unique<LibMpvEngine>(silentMpv);
+            view->setEngine(engine.get());
+            engine->open(movieUrl());
+            QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.5, 15000);
+            engine->dispose();
+            engine.reset();
+            QTest::qWait(50);
+        }
+    }
+
+    void vlcPlaysALiveChannelAndZapsInOneEngine()
+    {
+        QQuickWindow window;
+        window.resize(640, 360);
+        auto *view = new VlcVideoView(window.contentItem());
+        view->setSize(QSizeF(640, 360));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        LibVlcEngine engine(silentVlc);
+        QVERIFY(engine.isValid());
+        view->setEngine(&engine);
+        QSignalSpy playing(&engine, &VlcEngine::playingChanged);
+        engine.openNetwork(liveUrl(1));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isPlaying(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->hasPicture(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasColour(window.grabWindow()), 10000);
+
+        const int requestsBefore = m_server->liveRequests();
+        playing.clear();
+        engine.openNetwork(liveUrl(2));
+        QTRY_VERIFY_WITH_TIMEOUT(playing.contains(QVariantList{true}), 15000);
+        QVERIFY(m_server->liveRequests() > requestsBefore);
+
+        engine.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.isPlaying(), 10000);
+        engine.dispose();
+        QVERIFY(!view->hasPicture() || view->engine() == nullptr);
+    }
+};
+
+QTEST_MAIN(TestEngines)
+#include "tst_engines.moc"

@@ -1,0 +1,76 @@
+#include "MediaServer.h"
+
+#include <QFile>
+#include <atomic>
+#include <chrono>
+#include <httplib.h>
+#include <thread>
+
+struct MediaServer::Private
+{
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    QByteArray live;
+    double liveSeconds = 1;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> liveRequests{0};
+};
+
+MediaServer::MediaServer(const QString &folder, const QString &liveFile, double liveSeconds)
+    : d(std::make_unique<Private>())
+{
+    QFile file(liveFile);
+    if (file.open(QIODevice::ReadOnly))
+        d->live = file.readAll();
+    d->liveSeconds = liveSeconds > 0 ? liveSeconds : 1;
+    d->server.set_mount_point("/media", folder.toStdString());
+    d->server.Get(R"(/live/[^/]+/[^/]+/[^/]+\.ts)", [this](const httplib::Request &,
+                                                           httplib::Response &res) {
+        ++d->liveRequests;
+        Private *p = d.get();
+        res.set_chunked_content_provider("video/mp2t", [p](size_t, httplib::DataSink &sink) {
+            // 188-byte packets, a tenth of a second of stream each turn.
+            const size_t perTurn =
+                std::max<size_t>(188, size_t(p->live.size() / (p->liveSeconds * 10)) / 188 * 188);
+            size_t offset = 0;
+            const auto start = std::chrono::steady_clock::now();
+            double sentSeconds = 0;
+            while (!p->stopping && sink.is_writable()) {
+                if (offset >= size_t(p->live.size()))
+                    offset = 0;
+                const size_t n = std::min(perTurn, size_t(p->live.size()) - offset);
+                if (!sink.write(p->live.constData() + offset, n))
+                    break;
+                offset += n;
+                sentSeconds += double(n) / p->live.size() * p->liveSeconds;
+                // Keep one second ahead of real time, as a live server's buffer would.
+                const auto due =
+                    start + std::chrono::duration<double>(std::max(0.0, sentSeconds - 1.0));
+                std::this_thread::sleep_until(due);
+            }
+            sink.done();
+            return false;
+        });
+    });
+    d->port = d->server.bind_to_any_port("127.0.0.1");
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+}
+
+MediaServer::~MediaServer()
+{
+    d->stopping = true;
+    d->server.stop();
+    if (d->thread.joinable())
+        d->thread.join();
+}
+
+QString MediaServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+}
+
+int MediaServer::liveRequests() const
+{
+    return d->liveRequests;
+}
