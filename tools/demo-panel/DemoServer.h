@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+// The demo provider, vendor and image services on one loopback port.
+class DemoServer
+{
+public:
+    // `mediaDir` holds the clips generated at build time.
+    explicit DemoServer(QString mediaDir);
+    ~DemoServer();
+
+    // Binds 127.0.0.1:`port` (0 picks a free port); false when that fails or media is missing,
+    // with the reason in `error`.
+    bool bind(int port, QString *error);
+    QString baseUrl() const;
+    // Serves until stop() is called from another thread.
+    void run();
+    void stop();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,72 @@
+// velmora-demo-panel: a demo provider panel, vendor service and image services on 127.0.0.1, so
+// the player can be tried without a subscription (user demo, password demo).
+
+#include "DemoServer.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <cstdio>
+#include <thread>
+
+#ifndef _WIN32
+#include <csignal>
+#include <pthread.h>
+#endif
+
+int main(int argc, char *argv[])
+{
+    // Pictures are drawn without a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmora-demo-panel"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Demo panel, vendor and image services on 127.0.0.1 (user demo, password demo)."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (0: any free port)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption mediaOption(QStringLiteral("media"),
+                                         QStringLiteral("Folder of the generated media."),
+                                         QStringLiteral("DIR"), QStringLiteral(DEMO_MEDIA_DIR));
+    parser.addOption(portOption);
+    parser.addOption(mediaOption);
+    parser.process(app);
+
+    bool portOk = false;
+    const int port = parser.value(portOption).toInt(&portOk);
+    if (!portOk || port < 0 || port > 65535) {
+        std::fprintf(stderr, "velmora-demo-panel: --port takes a number from 0 to 65535\n");
+        return 2;
+    }
+
+#ifndef _WIN32
+    // Signals are taken by the main thread alone, which then stops the server cleanly.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+#endif
+
+    DemoServer server(parser.value(mediaOption));
+    QString error;
+    if (!server.bind(port, &error)) {
+        std::fprintf(stderr, "velmora-demo-panel: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+
+#ifndef _WIN32
+    std::thread serving([&server] { server.run(); });
+    int received = 0;
+    sigwait(&signals, &received);
+    server.stop();
+    serving.join();
+#else
+    server.run();
+#endif
+    return 0;
+}
