@@ -1,0 +1,250 @@
+#include "PlaybackEngines.h"
+
+#include "TrackChoice.h"
+#include "platform/DiagnosticLog.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+
+PlaybackEngines::PlaybackEngines(PlaybackScreen *screen, EngineFactory *factory,
+                                 ProgressRecorder recordProgress, QObject *parent)
+    : QObject(parent)
+    , m_screen(screen)
+    , m_factory(factory)
+    , m_recordProgress(std::move(recordProgress))
+{
+    m_audioCheck.setSingleShot(true);
+    connect(&m_audioCheck, &QTimer::timeout, this, [this] {
+        if (!m_mpv)
+            return;
+        const QList<TrackInfo> audio = m_mpv->tracks().audio;
+        const bool onlyPseudoEntries =
+            std::all_of(audio.begin(), audio.end(),
+                        [](const TrackInfo &t) { return t.id == u"auto" || t.id == u"no"; });
+        if (onlyPseudoEntries)
+            m_screen->setNoAudio(true);
+    });
+}
+
+PlaybackEngines::~PlaybackEngines()
+{
+    release();
+}
+
+QString PlaybackEngines::liveTsUrl(const QString &url)
+{
+    if (url.endsWith(QStringLiteral(".ts"), Qt::CaseInsensitive))
+        return url;
+    QString result = url;
+    if (result.endsWith(QStringLiteral(".m3u8"), Qt::CaseInsensitive))
+        result = result.left(result.size() - 5) + QStringLiteral(".ts");
+    if (!result.endsWith(QStringLiteral(".ts"), Qt::CaseInsensitive))
+        result += QStringLiteral(".ts");
+    return result;
+}
+
+QCoro::Task<> PlaybackEngines::start()
+{
+    m_screen->setNoAudio(false);
+    release();
+    const ContentItem item = m_screen->currentItem();
+    if (item.isLive()) {
+        startVlc(item);
+        co_return;
+    }
+    co_await startMpv(item);
+}
+
+QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
+{
+    m_screen->setLoading(true);
+    m_screen->setQualityLabel(QString());
+    m_mpv = m_factory->createMpv();
+    MpvEngine *engine = m_mpv.get();
+    const quint64 generation = ++m_generation;
+    Q_EMIT enginesChanged();
+
+    QPointer<PlaybackEngines> self(this);
+    // Still the engine this start made, on a screen that is still open.
+    const auto current = [self, generation] { return self && self->m_generation == generation; };
+
+    static const std::pair<const char *, const char *> startProperties[] = {
+        {"cache-secs", "0"},
+        {"cache-pause", "no"},
+        {"index", "fast"},
+        {"demuxer-lavf-probesize", "65536"}};
+    for (const auto &[name, value] : startProperties) {
+        const std::optional<QString> error =
+            co_await engine->setProperty(QString::fromLatin1(name), QString::fromLatin1(value));
+        if (!current())
+            co_return;
+        if (error) {
+            qCWarning(lcPlayer).noquote()
+                << QStringLiteral("VelMora: Aviso al configurar motor nativo: ") + *error;
+            break;
+        }
+    }
+
+    m_subscriptions << connect(engine, &MpvEngine::bufferingChanged, this,
+                               [this](bool buffering) { m_screen->setLoading(buffering); });
+    m_subscriptions << connect(engine, &MpvEngine::videoParamsChanged, this,
+                               &PlaybackEngines::onVideoParams);
+    m_subscriptions << connect(engine, &MpvEngine::tracksChanged, this, &PlaybackEngines::onTracks);
+
+    co_await engine->open(item.streamUrl());
+    if (!current())
+        co_return;
+    co_await engine->setVolume(m_screen->muted() ? 0 : 100);
+    if (!current())
+        co_return;
+    m_audioCheck.stop();
+
+    if (item.lastPosition() >= 1) {
+        co_await QCoro::sleepFor(resumeDelay);
+        if (!current())
+            co_return;
+        engine->seek(double(m_screen->currentItem().lastPosition()));
+    }
+}
+
+void PlaybackEngines::startVlc(const ContentItem &item)
+{
+    m_screen->setLoading(true);
+    m_screen->setQualityLabel(QString());
+    const QString url = liveTsUrl(item.streamUrl());
+    m_vlc = m_factory->createVlc();
+    VlcEngine *engine = m_vlc.get();
+    Q_EMIT enginesChanged();
+
+    m_subscriptions << connect(engine, &VlcEngine::playingChanged, this, [this](bool isPlaying) {
+        if (isPlaying && m_screen->loading())
+            m_screen->setLoading(false);
+    });
+    m_subscriptions << connect(engine, &VlcEngine::bufferingProgress, this, [this](double percent) {
+        // A value that is not a number counts as complete.
+        m_screen->setLoading(percent < 100.0);
+    });
+    engine->openNetwork(url);
+    engine->setVolume(m_screen->muted() ? 0.0 : 1.0);
+}
+
+void PlaybackEngines::disconnectEngines()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_subscriptions))
+        disconnect(connection);
+    m_subscriptions.clear();
+}
+
+void PlaybackEngines::release()
+{
+    ++m_generation;
+    disconnectEngines();
+    m_audioCheck.stop();
+    const bool hadEngine = m_mpv || m_vlc;
+    if (m_mpv) {
+        recordProgressOf(m_screen->currentItem());
+        m_mpv->stop();
+        m_mpv->dispose();
+        m_mpv.reset();
+    }
+    if (m_vlc) {
+        m_vlc->stop();
+        m_vlc->dispose();
+        m_vlc.reset();
+    }
+    if (hadEngine)
+        Q_EMIT enginesChanged();
+}
+
+void PlaybackEngines::recordProgressOf(const ContentItem &item)
+{
+    if (m_mpv && !item.isLive() && m_recordProgress)
+        m_recordProgress(item, m_mpv->position(), m_mpv->duration(), m_screen->profileId());
+}
+
+bool PlaybackEngines::openInRunningEngine()
+{
+    const ContentItem item = m_screen->currentItem();
+    if (!item.isLive() || !m_vlc) {
+        if (!m_mpv)
+            return false;
+        // Not awaited, and no resume: the new item starts at its beginning.
+        m_mpv->open(item.streamUrl());
+        m_audioCheck.stop();
+        if (item.isLive())
+            armNoAudioCheck();
+        return true;
+    }
+    m_vlc->openNetwork(liveTsUrl(item.streamUrl()));
+    return true;
+}
+
+void PlaybackEngines::setMuted()
+{
+    const bool muted = m_screen->muted();
+    if (m_screen->currentItem().isLive() && m_vlc)
+        m_vlc->setVolume(muted ? 0.0 : 1.0);
+    else if (m_mpv)
+        m_mpv->setVolume(muted ? 0 : 100);
+}
+
+void PlaybackEngines::togglePlayPause()
+{
+    if (m_screen->currentItem().isLive() && m_vlc)
+        m_vlc->playOrPause();
+    else if (m_mpv)
+        m_mpv->playOrPause();
+}
+
+void PlaybackEngines::pauseAll()
+{
+    if (m_mpv)
+        m_mpv->pause();
+    if (m_vlc)
+        m_vlc->pause();
+}
+
+void PlaybackEngines::playAll()
+{
+    if (m_mpv)
+        m_mpv->play();
+    if (m_vlc)
+        m_vlc->play();
+}
+
+void PlaybackEngines::seekTo(qint64 seconds)
+{
+    if (m_mpv)
+        m_mpv->seek(double(seconds));
+}
+
+void PlaybackEngines::seekBy(qint64 seconds)
+{
+    if (m_mpv)
+        m_mpv->seek(m_mpv->position() + double(seconds));
+}
+
+void PlaybackEngines::armNoAudioCheck()
+{
+    m_audioCheck.start(noAudioDelay);
+}
+
+void PlaybackEngines::onVideoParams(const VideoParams &params)
+{
+    const QString label = qualityLabelForHeight(params.height);
+    if (!label.isEmpty())
+        m_screen->setQualityLabel(label);
+}
+
+void PlaybackEngines::onTracks(const TrackLists &tracks)
+{
+    m_screen->tracksUpdated();
+    if (!m_mpv || m_screen->currentItem().isLive())
+        return;
+    const TrackChoice choice =
+        TrackChoice::choose(tracks, m_mpv->selectedAudio(), m_mpv->selectedSubtitle());
+    if (choice.audio)
+        m_mpv->setAudioTrack(*choice.audio);
+    if (choice.subtitle)
+        m_mpv->setSubtitleTrack(*choice.subtitle);
+}

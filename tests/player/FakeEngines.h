@@ -1,0 +1,154 @@
+#pragma once
+
+#include "player/EngineFactory.h"
+#include "player/PlaybackScreen.h"
+
+#include <QPointer>
+#include <QStringList>
+
+// Engines that record what they were asked, and report what a test tells them to.
+class FakeMpvEngine : public MpvEngine
+{
+    Q_OBJECT
+public:
+    // Shared with the factory, so calls stay readable after the engine is gone.
+    struct Log
+    {
+        QStringList *lines;
+        void operator<<(const QString &line) { lines->append(QStringLiteral("mpv ") + line); }
+    } calls;
+    explicit FakeMpvEngine(QStringList *log)
+        : calls{log}
+    {}
+    QString failingProperty; // setProperty fails for this name
+    double currentPosition = 0;
+    double currentDuration = 0;
+    TrackLists currentTracks;
+    TrackInfo audio = TrackInfo::autoTrack();
+    TrackInfo subtitle = TrackInfo::autoTrack();
+
+    QCoro::Task<std::optional<QString>> setProperty(QString name, QString value) override
+    {
+        calls << QStringLiteral("set %1=%2").arg(name, value);
+        if (name == failingProperty)
+            co_return QStringLiteral("property unavailable");
+        co_return std::nullopt;
+    }
+    QCoro::Task<> open(QString url) override
+    {
+        calls << QStringLiteral("open ") + url;
+        co_return;
+    }
+    void play() override { calls << QStringLiteral("play"); }
+    void pause() override { calls << QStringLiteral("pause"); }
+    void playOrPause() override { calls << QStringLiteral("playOrPause"); }
+    void stop() override { calls << QStringLiteral("stop"); }
+    void seek(double seconds) override { calls << QStringLiteral("seek %1").arg(seconds); }
+    QCoro::Task<> setVolume(int volume) override
+    {
+        calls << QStringLiteral("volume %1").arg(volume);
+        co_return;
+    }
+    QCoro::Task<std::optional<QString>> setAudioTrack(TrackInfo track) override
+    {
+        calls << QStringLiteral("aid ") + track.id;
+        audio = track;
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<QString>> setSubtitleTrack(TrackInfo track) override
+    {
+        calls << QStringLiteral("sid ") + track.id;
+        subtitle = track;
+        co_return std::nullopt;
+    }
+    void dispose() override { calls << QStringLiteral("dispose"); }
+    bool playing() const override { return true; }
+    double position() const override { return currentPosition; }
+    double duration() const override { return currentDuration; }
+    TrackLists tracks() const override { return currentTracks; }
+    TrackInfo selectedAudio() const override { return audio; }
+    TrackInfo selectedSubtitle() const override { return subtitle; }
+
+    void reportTracks(const TrackLists &tracks)
+    {
+        currentTracks = tracks;
+        Q_EMIT tracksChanged(tracks);
+    }
+};
+
+class FakeVlcEngine : public VlcEngine
+{
+    Q_OBJECT
+public:
+    struct Log
+    {
+        QStringList *lines;
+        void operator<<(const QString &line) { lines->append(QStringLiteral("vlc ") + line); }
+    } calls;
+    explicit FakeVlcEngine(QStringList *log)
+        : calls{log}
+    {}
+    bool playingNow = false;
+
+    void openNetwork(const QString &url) override { calls << QStringLiteral("open ") + url; }
+    void play() override { calls << QStringLiteral("play"); }
+    void pause() override { calls << QStringLiteral("pause"); }
+    void playOrPause() override { calls << QStringLiteral("playOrPause"); }
+    void stop() override { calls << QStringLiteral("stop"); }
+    void setVolume(double volume) override { calls << QStringLiteral("volume %1").arg(volume); }
+    void dispose() override { calls << QStringLiteral("dispose"); }
+    bool isPlaying() const override { return playingNow; }
+
+    void report(bool playing)
+    {
+        playingNow = playing;
+        Q_EMIT playingChanged(playing);
+    }
+    void buffering(double percent) { Q_EMIT bufferingProgress(percent); }
+};
+
+// Hands out fakes and keeps a view of every one it made (they belong to the engine layer).
+class FakeEngineFactory : public EngineFactory
+{
+public:
+    QStringList log; // every call of every engine, "mpv ..." or "vlc ..."
+    QList<QPointer<FakeMpvEngine>> mpvMade;
+    QList<QPointer<FakeVlcEngine>> vlcMade;
+    QString failingProperty;
+
+    std::unique_ptr<MpvEngine> createMpv() override
+    {
+        auto engine = std::make_unique<FakeMpvEngine>(&log);
+        engine->failingProperty = failingProperty;
+        mpvMade << engine.get();
+        return engine;
+    }
+    std::unique_ptr<VlcEngine> createVlc() override
+    {
+        auto engine = std::make_unique<FakeVlcEngine>(&log);
+        vlcMade << engine.get();
+        return engine;
+    }
+};
+
+// The screen fields the engine layer reads and writes.
+class FakePlaybackScreen : public PlaybackScreen
+{
+public:
+    ContentItem item;
+    QString profile = QStringLiteral("p1");
+    bool isMuted = false;
+    bool isLoading = true;
+    QString quality;
+    bool noAudioShown = false;
+    int trackRedraws = 0;
+
+    ContentItem currentItem() const override { return item; }
+    QString profileId() const override { return profile; }
+    bool muted() const override { return isMuted; }
+    bool loading() const override { return isLoading; }
+    void setLoading(bool loading) override { isLoading = loading; }
+    void setQualityLabel(const QString &label) override { quality = label; }
+    void setNoAudio(bool noAudio) override { noAudioShown = noAudio; }
+    void tracksUpdated() override { ++trackRedraws; }
+};

@@ -1,0 +1,346 @@
+#include "FakeEngines.h"
+#include "platform/DiagnosticLog.h"
+#include "player/PlaybackEngines.h"
+#include "player/TrackChoice.h"
+
+#include <QCoro/QCoroTask>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+ContentItem movie(qint64 resume = 0,
+                  const QString &url = QStringLiteral("http://p/movie/u/pw/1.mp4"))
+{
+    return ContentItem(QStringLiteral("vod_1"), QStringLiteral("Uno"), {}, url,
+                       QStringLiteral("movie"))
+        .withLastPosition(resume);
+}
+
+ContentItem channel(const QString &url = QStringLiteral("http://p/live/u/pw/7.m3u8"))
+{
+    return ContentItem(QStringLiteral("live_7"), QStringLiteral("Siete"), {}, url,
+                       QStringLiteral("live"));
+}
+
+TrackInfo track(const QString &id, const QString &language, const QString &title = {})
+{
+    TrackInfo t{id, {}, {}};
+    if (!language.isEmpty())
+        t.language = language;
+    if (!title.isEmpty())
+        t.title = title;
+    return t;
+}
+
+TrackLists lists(QList<TrackInfo> audio, QList<TrackInfo> subtitle = {})
+{
+    TrackLists l;
+    l.audio += audio;
+    l.subtitle += subtitle;
+    return l;
+}
+
+QStringList captured;
+void capture(const QString &line)
+{
+    captured << line;
+}
+
+struct Recorded
+{
+    QString id;
+    double position;
+    double duration;
+    QString profile;
+};
+
+} // namespace
+
+class TestPlaybackEngines : public QObject
+{
+    Q_OBJECT
+
+    FakePlaybackScreen screen;
+    FakeEngineFactory factory;
+    QList<Recorded> recorded;
+    std::unique_ptr<PlaybackEngines> engines;
+
+private Q_SLOTS:
+    void init()
+    {
+        screen = FakePlaybackScreen();
+        factory.log.clear();
+        factory.mpvMade.clear();
+        factory.vlcMade.clear();
+        factory.failingProperty.clear();
+        recorded.clear();
+        engines = std::make_unique<PlaybackEngines>(
+            &screen, &factory,
+            [this](const ContentItem &item, double position, double duration,
+                   const QString &profile) {
+                recorded.append({item.id(), position, duration, profile});
+            });
+        engines->resumeDelay = 20ms;
+        engines->noAudioDelay = 20ms;
+    }
+    void cleanup() { engines.reset(); }
+
+    void liveTsUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("m3u8") << "http://h/live/u/p/1234.m3u8"
+                              << "http://h/live/u/p/1234.ts";
+        QTest::newRow("upper-case M3U8") << "http://h/live/u/p/1234.M3U8"
+                                         << "http://h/live/u/p/1234.ts";
+        QTest::newRow("no extension") << "http://h/live/u/p/1234"
+                                      << "http://h/live/u/p/1234.ts";
+        QTest::newRow("upper-case TS") << "http://h/live/u/p/1234.TS"
+                                       << "http://h/live/u/p/1234.TS";
+        QTest::newRow("query after the extension") << "http://h/live/u/p/1234.m3u8?token=1"
+                                                   << "http://h/live/u/p/1234.m3u8?token=1.ts";
+    }
+    void liveTsUrl()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, expected);
+        QCOMPARE(PlaybackEngines::liveTsUrl(url), expected);
+    }
+
+    void liveStartsInLibVlcWithTsAndMutedVolume()
+    {
+        screen.item = channel();
+        screen.isMuted = true;
+        QCoro::waitFor(engines->start());
+        QCOMPARE(factory.log, (QStringList{"vlc open http://p/live/u/pw/7.ts", "vlc volume 0"}));
+        QVERIFY(engines->vlc() && !engines->mpv());
+        QVERIFY(!engines->showsMpvPicture());
+        QVERIFY(screen.isLoading);
+    }
+
+    void liveLoadingFollowsPlayingAndBuffering()
+    {
+        screen.item = channel();
+        QCoro::waitFor(engines->start());
+        FakeVlcEngine *vlc = factory.vlcMade.last();
+        vlc->report(true);
+        QVERIFY(!screen.isLoading);
+        vlc->buffering(99.9);
+        QVERIFY(screen.isLoading);
+        vlc->buffering(100);
+        QVERIFY(!screen.isLoading);
+        vlc->buffering(std::numeric_limits<double>::quiet_NaN());
+        QVERIFY(!screen.isLoading);
+    }
+
+    void movieStartsWithItsPropertiesThenResumes()
+    {
+        screen.item = movie(95, QStringLiteral("http://p/movie/u/pw/1.m3u8"));
+        screen.isMuted = true;
+        QCoro::waitFor(engines->start());
+        QCOMPARE(
+            factory.log,
+            (QStringList{"mpv set cache-secs=0", "mpv set cache-pause=no", "mpv set index=fast",
+                         "mpv set demuxer-lavf-probesize=65536",
+                         "mpv open http://p/movie/u/pw/1.m3u8", "mpv volume 0", "mpv seek 95"}));
+        QVERIFY(engines->showsMpvPicture());
+    }
+
+    void movieAtZeroIsNotSought()
+    {
+        screen.item = movie(0);
+        QCoro::waitFor(engines->start());
+        QVERIFY(!factory.log.join(u'|').contains(QStringLiteral("seek")));
+        QVERIFY(factory.log.contains(QStringLiteral("mpv volume 100")));
+    }
+
+    void closingInsideTheResumeDelaySeeksNothing()
+    {
+        screen.item = movie(95);
+        engines->resumeDelay = 200ms;
+        auto task = engines->start(); // waits in the resume delay
+        engines->release();
+        QTest::qWait(300);
+        QVERIFY(!factory.log.join(u'|').contains(QStringLiteral("seek")));
+    }
+
+    void aRefusedPropertyLogsOnceAndSkipsTheRest()
+    {
+        factory.failingProperty = QStringLiteral("cache-pause");
+        screen.item = movie();
+        captured.clear();
+        DiagnosticLog::install();
+        DiagnosticLog::setSink(capture);
+        QCoro::waitFor(engines->start());
+        DiagnosticLog::setSink(nullptr);
+        qInstallMessageHandler(nullptr);
+        QCOMPARE(captured.size(), 1);
+        QVERIFY(captured[0].contains(
+            QStringLiteral("VelMora: Aviso al configurar motor nativo: property unavailable")));
+        QVERIFY(!factory.log.contains(QStringLiteral("mpv set index=fast")));
+        QVERIFY(factory.log.contains(QStringLiteral("mpv open http://p/movie/u/pw/1.mp4")));
+    }
+
+    void releaseRecordsProgressOnlyForOnDemandItems()
+    {
+        screen.item = movie();
+        QCoro::waitFor(engines->start());
+        factory.mpvMade.last()->currentPosition = 1200.6;
+        factory.mpvMade.last()->currentDuration = 2700;
+        engines->release();
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded[0].id, QStringLiteral("vod_1"));
+        QCOMPARE(recorded[0].position, 1200.6);
+        QCOMPARE(recorded[0].duration, 2700.0);
+        QCOMPARE(recorded[0].profile, QStringLiteral("p1"));
+        QCOMPARE(factory.log.mid(factory.log.size() - 2), (QStringList{"mpv stop", "mpv dispose"}));
+        QVERIFY(!engines->mpv());
+
+        screen.item = channel();
+        QCoro::waitFor(engines->start());
+        engines->release();
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(factory.log.mid(factory.log.size() - 2), (QStringList{"vlc stop", "vlc dispose"}));
+    }
+
+    void startReleasesTheOtherEngineFirst()
+    {
+        screen.item = channel();
+        QCoro::waitFor(engines->start());
+        screen.item = movie();
+        QCoro::waitFor(engines->start());
+        QVERIFY(engines->mpv() && !engines->vlc());
+        QVERIFY(factory.log.indexOf(QStringLiteral("vlc dispose")) <
+                factory.log.indexOf(QStringLiteral("mpv set cache-secs=0")));
+    }
+
+    void muteTouchesOnlyTheEngineInUse()
+    {
+        screen.item = movie();
+        QCoro::waitFor(engines->start());
+        factory.log.clear();
+        screen.isMuted = true;
+        engines->setMuted();
+        QCOMPARE(factory.log, QStringList{"mpv volume 0"});
+
+        // A live channel reached inside the running libmpv engine is muted there.
+        screen.item = channel();
+        factory.log.clear();
+        screen.isMuted = false;
+        engines->setMuted();
+        QCOMPARE(factory.log, QStringList{"mpv volume 100"});
+    }
+
+    void liveChannelInRunningMpvEngineShowsItsPictureAndChecksAudio()
+    {
+        screen.item = movie();
+        QCoro::waitFor(engines->start());
+        screen.item = channel();
+        factory.log.clear();
+        QVERIFY(engines->openInRunningEngine());
+        // The URL is opened unchanged, and the picture drawn is libmpv's.
+        QCOMPARE(factory.log, QStringList{"mpv open http://p/live/u/pw/7.m3u8"});
+        QVERIFY(engines->showsMpvPicture());
+        QTRY_VERIFY(screen.noAudioShown);
+    }
+
+    void noAudioCheckStaysQuietWithAnAudioTrack()
+    {
+        screen.item = movie();
+        QCoro::waitFor(engines->start());
+        factory.mpvMade.last()->currentTracks =
+            lists({track(QStringLiteral("1"), QStringLiteral("spa"))});
+        screen.item = channel();
+        engines->openInRunningEngine();
+        QTest::qWait(60);
+        QVERIFY(!screen.noAudioShown);
+    }
+
+    void trackReportsRunTheChoiceForOnDemandItems()
+    {
+        screen.item = movie();
+        QCoro::waitFor(engines->start());
+        FakeMpvEngine *mpv = factory.mpvMade.last();
+        factory.log.clear();
+        mpv->reportTracks(lists({track(QStringLiteral("1"), QStringLiteral("eng")),
+                                 track(QStringLiteral("2"), QStringLiteral("spa"))},
+                                {track(QStringLiteral("1"), QStringLiteral("spa"))}));
+        QCOMPARE(factory.log, (QStringList{"mpv aid 2", "mpv sid no"}));
+        QCOMPARE(screen.trackRedraws, 1);
+    }
+
+    void qualityLabel_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("576") << 576 << "SD";
+        QTest::newRow("720") << 720 << "HD";
+        QTest::newRow("1079") << 1079 << "HD";
+        QTest::newRow("1080") << 1080 << "FHD";
+        QTest::newRow("2160") << 2160 << "4K UHD";
+        QTest::newRow("0 keeps the label") << 0 << "HD";
+    }
+    void qualityLabel()
+    {
+        QFETCH(int, height);
+        QFETCH(QString, label);
+        screen.item = movie();
+        QCoro::waitFor(engines->start());
+        Q_EMIT factory.mpvMade.last()->videoParamsChanged(VideoParams{720});
+        Q_EMIT factory.mpvMade.last()->videoParamsChanged(VideoParams{height});
+        QCOMPARE(screen.quality, label);
+    }
+
+    void trackChoice_data()
+    {
+        QTest::addColumn<TrackLists>("tracks");
+        QTest::addColumn<QString>("audio");    // id chosen, or "-" when unchanged
+        QTest::addColumn<QString>("subtitle"); // id chosen, or "-" when unchanged
+        QTest::newRow("latino by title wins over the order")
+            << lists({track(QStringLiteral("1"), {}, QStringLiteral("English")),
+                      track(QStringLiteral("2"), {}, QStringLiteral("Español Latino"))})
+            << "2"
+            << "no";
+        QTest::newRow("spa code in pass 2")
+            << lists({track(QStringLiteral("1"), QStringLiteral("eng")),
+                      track(QStringLiteral("2"), QStringLiteral("spa"))})
+            << "2"
+            << "no";
+        QTest::newRow("english with spanish subtitles")
+            << lists({track(QStringLiteral("1"), QStringLiteral("eng")),
+                      track(QStringLiteral("2"), QStringLiteral("fre"))},
+                     {track(QStringLiteral("5"), QStringLiteral("spa"))})
+            << "1"
+            << "5";
+        QTest::newRow("nothing to choose")
+            << lists({track(QStringLiteral("1"), QStringLiteral("fre"))}) << "-"
+            << "-";
+        QTest::newRow("ces contains es")
+            << lists({track(QStringLiteral("3"), QStringLiteral("ces"))}) << "3"
+            << "no";
+    }
+    void trackChoice()
+    {
+        QFETCH(TrackLists, tracks);
+        QFETCH(QString, audio);
+        QFETCH(QString, subtitle);
+        const TrackChoice choice =
+            TrackChoice::choose(tracks, TrackInfo::autoTrack(), TrackInfo::autoTrack());
+        QCOMPARE(choice.audio ? choice.audio->id : QStringLiteral("-"), audio);
+        QCOMPARE(choice.subtitle ? choice.subtitle->id : QStringLiteral("-"), subtitle);
+    }
+
+    void chosenAudioAlreadySelectedIsLeftAlone()
+    {
+        const TrackLists tracks = lists({track(QStringLiteral("2"), QStringLiteral("spa"))});
+        const TrackChoice choice = TrackChoice::choose(
+            tracks, track(QStringLiteral("2"), QStringLiteral("spa")), TrackInfo::noTrack());
+        QVERIFY(!choice.audio);
+        QVERIFY(!choice.subtitle);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlaybackEngines)
+#include "tst_playbackengines.moc"
