@@ -16,10 +16,9 @@ namespace {
 constexpr std::array<std::string_view, 6> userInfoKeys{
     "auth", "status", "exp_date", "is_trial", "active_cons", "max_connections"};
 
-int intOr(const Value &value, QStringView absent, int unreadable)
+int intOr(const Value &value, std::string_view absent, int unreadable)
 {
-    const QString text = value.hasText() ? value.text : absent.toString();
-    const auto number = PanelText::integerOf(QStringView(text));
+    const auto number = PanelText::integerOf(value.textOr(absent));
     if (!number || *number < std::numeric_limits<int>::min() ||
         *number > std::numeric_limits<int>::max())
         return unreadable;
@@ -48,15 +47,15 @@ PanelAccount accountFromUserInfo(const std::array<Value, userInfoKeys.size()> &u
     account.username = username;
     account.password = password;
     // Only seconds are expected here (the expiry warning also reads milliseconds).
-    if (expDate.hasText() && expDate.text != u"null") {
-        if (const auto seconds = PanelText::integerOf(QStringView(expDate.text)))
+    if (expDate.hasText() && expDate.text != "null") {
+        if (const auto seconds = PanelText::integerOf(expDate.text))
             account.expDate = localFromSeconds(*seconds);
     }
-    account.status = status.textOr(account.status);
-    account.isTrial = (trial.kind == Value::Text && trial.text == u"1") ||
+    account.status = status.stringOr(account.status);
+    account.isTrial = (trial.kind == Value::Text && trial.text == "1") ||
                       (trial.kind == Value::Boolean && trial.boolean);
-    account.activeCons = intOr(active, u"0", 0);
-    account.maxCons = intOr(max, u"1", 1);
+    account.activeCons = intOr(active, "0", 0);
+    account.maxCons = intOr(max, "1", 1);
     return account;
 }
 
@@ -64,13 +63,13 @@ QJsonValue jsonOf(const Value &scalar)
 {
     switch (scalar.kind) {
     case Value::Text:
-        return scalar.text;
+        return scalar.string();
     case Value::Boolean:
         return scalar.boolean;
     case Value::Number:
-        if (const auto integer = PanelText::integerOf(QStringView(scalar.text)))
+        if (const auto integer = PanelText::integerOf(scalar.text))
             return QJsonValue(*integer);
-        return PanelText::numberOf(QStringView(scalar.text)).value_or(0.0);
+        return PanelText::numberOf(scalar.text).value_or(0.0);
     default:
         return QJsonValue::Null;
     }
@@ -107,9 +106,9 @@ error_code readUserInfo(od::object object, QJsonObject &out, QString &expDate, b
         out.insert(key, jsonOf(scalar));
         if (key == u"exp_date") {
             hasExpDate = scalar.isPresent();
-            expDate = scalar.textOr(QString());
+            expDate = scalar.string();
         } else if (key == u"expiration") {
-            expiration = scalar.textOr(QString());
+            expiration = scalar.string();
         }
     }
     return simdjson::SUCCESS;
@@ -162,9 +161,8 @@ MappingResult<std::optional<PanelAccount>> mapSignIn(const QByteArray &body,
 
     // The number 1, not the text "1"; either test alone is enough.
     const Value &auth = user[0], &status = user[1];
-    const bool authorised =
-        auth.kind == Value::Number && PanelText::numberOf(QStringView(auth.text)) == 1.0;
-    const bool active = status.kind == Value::Text && status.text == u"Active";
+    const bool authorised = auth.kind == Value::Number && PanelText::numberOf(auth.text) == 1.0;
+    const bool active = status.kind == Value::Text && status.text == "Active";
     if (!authorised && !active)
         return std::optional<PanelAccount>();
     return std::optional<PanelAccount>(accountFromUserInfo(user, password, serverUrl, username));

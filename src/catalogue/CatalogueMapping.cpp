@@ -32,24 +32,41 @@ QString placeholderArtwork(const QString &placeholderImageEndpoint, const QStrin
 
 namespace {
 
+using PanelJson::join;
+
 // Shared by every record of a list, so a 300,000-row answer holds one copy of each.
 const QString liveKind = QString(ContentKind::live);
 const QString movieKind = QString(ContentKind::movie);
 const QString seriesKind = QString(ContentKind::series);
-const QString nullText = QStringLiteral("null");
+constexpr std::string_view nullText = "null";
 
-// The artwork rule with a fallback that is only built when it is needed.
-template<typename Fallback>
-QString artwork(const QString &raw, const QString &serverUrl, Fallback &&fallback)
+bool startsWith(std::string_view text, std::string_view prefix)
 {
-    if (raw.isEmpty())
-        return fallback();
-    return resolveArtworkUrl(raw, serverUrl, QString());
+    return text.substr(0, prefix.size()) == prefix;
 }
 
-bool isHttpUrl(const QString &text)
+bool isHttpUrl(std::string_view text)
 {
-    return text.startsWith(u"http://") || text.startsWith(u"https://");
+    return startsWith(text, "http://") || startsWith(text, "https://");
+}
+
+// resolveArtworkUrl on a UTF-8 raw text, building the result with one allocation; the
+// fallback is only built when it is needed.
+template<typename Fallback>
+QString artwork(std::string_view raw, const QString &serverUrl, Fallback &&fallback)
+{
+    if (raw.empty())
+        return fallback();
+    if (isHttpUrl(raw))
+        return PanelJson::toQString(raw);
+    if (raw.front() == '/')
+        return join(serverUrl, raw);
+    return join(serverUrl, u"/", raw);
+}
+
+QString placeholder(const QString &endpoint, QStringView seedPrefix, std::string_view id)
+{
+    return join(endpoint, u"/seed/", seedPrefix, id, u"/300/450");
 }
 
 // What every row of one list shares.
@@ -72,14 +89,15 @@ PanelJson::error_code mapLiveRow(od::object row, const ListContext &list, Conten
     std::array<Value, liveKeys.size()> v;
     if (const auto error = PanelJson::readFields(row, liveKeys, v))
         return error;
-    const QString streamId = v[0].textOr(nullText);
-    const QString direct = v[2].trimmedText();
-    QString streamUrl = isHttpUrl(direct) ? direct : QString(list.streamBase % streamId % u".m3u8");
+    const std::string_view streamId = v[0].textOr(nullText);
+    const std::string_view direct = v[2].trimmedText();
+    QString streamUrl = isHttpUrl(direct) ? PanelJson::toQString(direct)
+                                          : join(list.streamBase, streamId, u".m3u8");
     const QString icon = artwork(v[3].trimmedText(), list.context.serverUrl, [&] {
-        return placeholderArtwork(list.context.placeholderImageEndpoint, u"live_" % streamId);
+        return placeholder(list.context.placeholderImageEndpoint, u"live_", streamId);
     });
     static const QString untitled = QStringLiteral("Canal en Vivo");
-    out = ContentItem(Identifiers::live % streamId, v[1].textOr(untitled), icon,
+    out = ContentItem(join(Identifiers::live, streamId), v[1].stringOr(untitled), icon,
                       std::move(streamUrl), liveKind, icon, 9.0);
     return simdjson::SUCCESS;
 }
@@ -95,41 +113,40 @@ PanelJson::error_code mapVodRow(od::object row, const ListContext &list, Content
     std::array<Value, vodKeys.size()> v;
     if (const auto error = PanelJson::readFields(row, vodKeys, v, vodFirstElementKeys))
         return error;
-    const Value &streamIdValue = v[0], &name = v[1], &title = v[2], &backdropPath = v[7],
-                &backdrop = v[8], &rating = v[9], &rating5 = v[10], &extension = v[11];
-    const QString streamId = streamIdValue.textOr(nullText);
+    const Value &name = v[1], &title = v[2], &backdropPath = v[7], &backdrop = v[8], &rating = v[9],
+                &rating5 = v[10], &extension = v[11];
+    const std::string_view streamId = v[0].textOr(nullText);
 
-    QString rawPoster;
-    for (size_t key = 3; key <= 6 && rawPoster.isEmpty(); ++key) {
+    std::string_view rawPoster;
+    for (size_t key = 3; key <= 6 && rawPoster.empty(); ++key) {
         if (v[key].isPresent())
             rawPoster = v[key].trimmedText();
     }
     const QString &serverUrl = list.context.serverUrl;
     const QString poster = artwork(rawPoster, serverUrl, [&] {
-        return placeholderArtwork(list.context.placeholderImageEndpoint, streamId);
+        return placeholder(list.context.placeholderImageEndpoint, {}, streamId);
     });
 
-    QString rawBackdrop;
+    std::string_view rawBackdrop;
     if (!backdropPath.isPresent())
         rawBackdrop = backdrop.trimmedText();
     else if (backdropPath.kind == Value::Array && backdropPath.nonEmpty)
-        rawBackdrop = backdropPath.firstHasText ? backdropPath.firstText.trimmed() : QString();
+        rawBackdrop = PanelJson::trimmed(backdropPath.firstText);
     else if (backdropPath.kind == Value::Text)
-        rawBackdrop = backdropPath.text.trimmed();
+        rawBackdrop = PanelJson::trimmed(backdropPath.text);
     // An empty array, a number or an object: no backdrop, and "backdrop" is not consulted.
     QString wide = artwork(rawBackdrop, serverUrl, [&] { return poster; });
 
     double score = 0.0;
     if (rating.isPresent())
-        score = PanelText::numberOf(QStringView(rating.text)).value_or(0.0);
+        score = PanelText::numberOf(rating.text).value_or(0.0);
     else if (rating5.isPresent())
-        score = PanelText::numberOf(QStringView(rating5.text)).value_or(0.0) * 2;
+        score = PanelText::numberOf(rating5.text).value_or(0.0) * 2;
 
     static const QString untitled = QStringLiteral("Película");
-    static const QString mp4 = QStringLiteral("mp4");
-    QString streamUrl = list.streamBase % streamId % u'.' % extension.textOr(mp4);
-    out = ContentItem(Identifiers::vod % streamId,
-                      name.hasText() ? name.text : title.textOr(untitled), poster,
+    QString streamUrl = join(list.streamBase, streamId, u".", extension.textOr("mp4"));
+    out = ContentItem(join(Identifiers::vod, streamId),
+                      name.hasText() ? name.string() : title.stringOr(untitled), poster,
                       std::move(streamUrl), movieKind, std::move(wide), score);
     return simdjson::SUCCESS;
 }
@@ -144,24 +161,22 @@ PanelJson::error_code mapSeriesRow(od::object row, const ListContext &list, Cont
     if (const auto error = PanelJson::readFields(row, seriesKeys, v, seriesFirstElementKeys))
         return error;
     const Value &backdropPath = v[3];
-    const QString seriesId = v[0].textOr(nullText);
+    const std::string_view seriesId = v[0].textOr(nullText);
     const QString &serverUrl = list.context.serverUrl;
     const QString cover = artwork(v[2].trimmedText(), serverUrl, [&] {
-        return placeholderArtwork(list.context.placeholderImageEndpoint, u"s_" % seriesId);
+        return placeholder(list.context.placeholderImageEndpoint, u"s_", seriesId);
     });
     // Unlike movies, a text under "backdrop_path" is not used: only a non-empty array is.
-    QString rawBackdrop;
-    if (backdropPath.kind == Value::Array && backdropPath.nonEmpty)
-        rawBackdrop = backdropPath.firstHasText ? backdropPath.firstText.trimmed() : QString();
-    else
-        rawBackdrop = v[4].trimmedText();
+    const std::string_view rawBackdrop =
+        (backdropPath.kind == Value::Array && backdropPath.nonEmpty)
+            ? PanelJson::trimmed(backdropPath.firstText)
+            : v[4].trimmedText();
     QString wide = artwork(rawBackdrop, serverUrl, [&] { return cover; });
 
-    static const QString defaultRating = QStringLiteral("8.5");
-    const double score = PanelText::numberOf(QStringView(v[5].textOr(defaultRating))).value_or(8.5);
+    const double score = PanelText::numberOf(v[5].textOr("8.5")).value_or(8.5);
     static const QString untitled = QStringLiteral("Serie");
-    out = ContentItem(Identifiers::series % seriesId, v[1].textOr(untitled), cover, QString(),
-                      seriesKind, std::move(wide), score);
+    out = ContentItem(join(Identifiers::series, seriesId), v[1].stringOr(untitled), cover,
+                      QString(), seriesKind, std::move(wide), score);
     return simdjson::SUCCESS;
 }
 
@@ -173,7 +188,7 @@ PanelJson::error_code mapCategoryRow(od::object row, Category &out)
     if (const auto error = PanelJson::readFields(row, categoryKeys, v))
         return error;
     static const QString general = QStringLiteral("General");
-    out = Category{v[0].textOr(QString()), v[1].textOr(general)};
+    out = Category{v[0].string(), v[1].stringOr(general)};
     return simdjson::SUCCESS;
 }
 
@@ -297,14 +312,12 @@ MappingResult<std::optional<QString>> mapVodBackdrop(const QByteArray &body,
         return std::optional<QString>();
 
     const Value &backdropPath = info[0], &backdrop = info[1];
-    QString raw;
-    if (backdropPath.kind == Value::Array && backdropPath.nonEmpty)
-        raw = backdropPath.firstHasText ? backdropPath.firstText.trimmed() : QString();
-    else
-        raw = backdrop.trimmedText();
-    if (raw.isEmpty())
+    const std::string_view raw = (backdropPath.kind == Value::Array && backdropPath.nonEmpty)
+                                     ? PanelJson::trimmed(backdropPath.firstText)
+                                     : backdrop.trimmedText();
+    if (raw.empty())
         return std::optional<QString>();
-    return std::optional<QString>(resolveArtworkUrl(raw, serverUrl, QString()));
+    return std::optional<QString>(artwork(raw, serverUrl, [] { return QString(); }));
 }
 
 } // namespace CatalogueMapping

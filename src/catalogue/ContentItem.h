@@ -70,6 +70,9 @@ private:
     qint64 m_lastPosition = 0;
 };
 
+// Its members are implicitly shared Qt values, which may be moved in memory as bytes.
+Q_DECLARE_TYPEINFO(ContentItem, Q_RELOCATABLE_TYPE);
+
 inline size_t qHash(const ContentItem &item, size_t seed = 0)
 {
     return qHash(item.id(), seed);

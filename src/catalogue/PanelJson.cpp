@@ -62,21 +62,41 @@ bool isJsonNumber(std::string_view t, bool &integer)
 
 } // namespace
 
-bool numberText(std::string_view token, QString &out)
+// Whether a decimal token is already the shortest text of its value: no exponent, no
+// trailing zero in the fraction, and at most 15 significant digits (any two such decimals are
+// different doubles, so no shorter one reads back the same).
+bool isShortestDecimal(std::string_view t)
+{
+    if (t.find_first_of("eE") != std::string_view::npos || t.back() == '0' || t.back() == '.')
+        return false;
+    int significant = 0;
+    bool leading = true;
+    for (const char c : t) {
+        if (!isDigit(c))
+            continue;
+        if (leading && c == '0')
+            continue;
+        leading = false;
+        ++significant;
+    }
+    return significant > 0 && significant <= 15;
+}
+
+bool numberText(std::string_view token, std::string_view &out, QByteArray &storage)
 {
     bool integer = false;
     if (!isJsonNumber(token, integer))
         return false;
     // Integers keep the panel's digits: ids above 2^53 must not be rounded.
-    if (integer) {
-        out = QString::fromLatin1(token.data(), qsizetype(token.size()));
+    if (integer || isShortestDecimal(token)) {
+        out = token;
         return true;
     }
     double value = 0;
     const auto parsed = std::from_chars(token.data(), token.data() + token.size(), value);
     if (parsed.ec != std::errc() || !std::isfinite(value)) {
         // Beyond the range of a double: the panel's own spelling is the best text there is.
-        out = QString::fromLatin1(token.data(), qsizetype(token.size()));
+        out = token;
         return true;
     }
     if (value == 0)
@@ -88,25 +108,104 @@ bool numberText(std::string_view token, QString &out)
                             : std::chars_format::scientific;
     char buffer[400];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, format);
-    out = QString::fromLatin1(buffer, qsizetype(written.ptr - buffer));
+    storage = QByteArray(buffer, qsizetype(written.ptr - buffer));
+    out = std::string_view(storage.constData(), size_t(storage.size()));
     return true;
 }
 
-error_code readString(od::value &value, QString &out)
+error_code readString(od::value &value, std::string_view &out)
 {
     const std::string_view token = trimTrailingSpace(value.raw_json_token());
     if (token.size() < 2 || token.front() != '"' || token.back() != '"')
         return simdjson::STRING_ERROR;
     const std::string_view content = token.substr(1, token.size() - 2);
     if (content.find('\\') == std::string_view::npos) {
-        out = QString::fromUtf8(content.data(), qsizetype(content.size()));
+        out = content;
         return simdjson::SUCCESS;
     }
-    std::string_view unescaped;
-    if (const auto error = value.get_string().get(unescaped))
-        return error;
-    out = QString::fromUtf8(unescaped.data(), qsizetype(unescaped.size()));
-    return simdjson::SUCCESS;
+    return value.get_string().get(out);
+}
+
+namespace {
+
+bool isAscii(std::string_view utf8)
+{
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Length of a white-space character (QChar::isSpace) at the start of `s`, 0 if none.
+size_t leadingSpace(std::string_view s)
+{
+    const auto b = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+    const unsigned c = b(0);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0d))
+        return 1;
+    if (c == 0xc2 && (b(1) == 0x85 || b(1) == 0xa0))
+        return 2;
+    if (c == 0xe1 && b(1) == 0x9a && b(2) == 0x80) // U+1680
+        return 3;
+    if (c == 0xe2 && b(1) == 0x80 && (b(2) <= 0x8a || b(2) == 0xa8 || b(2) == 0xa9 || b(2) == 0xaf))
+        return 3;                                  // U+2000..U+200A, U+2028, U+2029, U+202F
+    if (c == 0xe2 && b(1) == 0x81 && b(2) == 0x9f) // U+205F
+        return 3;
+    if (c == 0xe3 && b(1) == 0x80 && b(2) == 0x80) // U+3000
+        return 3;
+    return 0;
+}
+
+// Length of a white-space character at the end of `s`, 0 if none.
+size_t trailingSpace(std::string_view s)
+{
+    if (s.empty())
+        return 0;
+    const auto last = static_cast<unsigned char>(s.back());
+    if (last < 0x80)
+        return (last == ' ' || (last >= 0x09 && last <= 0x0d)) ? 1 : 0;
+    for (size_t length = 2; length <= 3 && length <= s.size(); ++length) {
+        if (leadingSpace(s.substr(s.size() - length)) == length)
+            return length;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string_view trimmed(std::string_view utf8)
+{
+    while (const size_t n = leadingSpace(utf8))
+        utf8.remove_prefix(n);
+    while (const size_t n = trailingSpace(utf8))
+        utf8.remove_suffix(n);
+    return utf8;
+}
+
+QString toQString(std::string_view utf8)
+{
+    if (isAscii(utf8))
+        return QLatin1StringView(utf8.data(), qsizetype(utf8.size()));
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+void appendPart(QString &out, std::string_view utf8)
+{
+    if (isAscii(utf8))
+        out.append(QLatin1StringView(utf8.data(), qsizetype(utf8.size())));
+    else
+        out.append(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
+std::string_view Value::trimmedText() const
+{
+    return hasText() ? trimmed(text) : std::string_view();
+}
+
+QString Value::string() const
+{
+    return hasText() ? toQString(text) : QString();
 }
 
 error_code read(od::value value, Value &out, ArrayRead arrays)
@@ -120,14 +219,14 @@ error_code read(od::value value, Value &out, ArrayRead arrays)
         return readString(value, out.text);
     case od::json_type::number:
         out.kind = Value::Number;
-        return numberText(trimTrailingSpace(value.raw_json_token()), out.text)
+        return numberText(trimTrailingSpace(value.raw_json_token()), out.text, out.storage)
                    ? simdjson::SUCCESS
                    : simdjson::NUMBER_ERROR;
     case od::json_type::boolean:
         out.kind = Value::Boolean;
         if (const auto error = value.get_bool().get(out.boolean))
             return error;
-        out.text = out.boolean ? QStringLiteral("true") : QStringLiteral("false");
+        out.text = out.boolean ? std::string_view("true") : std::string_view("false");
         return simdjson::SUCCESS;
     case od::json_type::null: {
         out.kind = Value::Null;
@@ -154,7 +253,8 @@ error_code read(od::value value, Value &out, ArrayRead arrays)
             if (const auto error = read(item, first))
                 return error;
             out.firstHasText = first.hasText();
-            out.firstText = std::move(first.text);
+            out.firstText = first.text;
+            out.firstStorage = std::move(first.storage);
         }
         return simdjson::SUCCESS;
     }
@@ -227,10 +327,10 @@ error_code toJsonValue(od::value value, QJsonValue &out)
         Value number;
         if (const auto error = read(value, number))
             return error;
-        if (const auto integer = PanelText::integerOf(QStringView(number.text)))
+        if (const auto integer = PanelText::integerOf(number.text))
             out = QJsonValue(*integer);
         else
-            out = QJsonValue(PanelText::numberOf(QStringView(number.text)).value_or(0.0));
+            out = QJsonValue(PanelText::numberOf(number.text).value_or(0.0));
         return simdjson::SUCCESS;
     }
     case od::json_type::string:
@@ -240,7 +340,7 @@ error_code toJsonValue(od::value value, QJsonValue &out)
         if (const auto error = read(value, scalar))
             return error;
         if (scalar.kind == Value::Text)
-            out = scalar.text;
+            out = scalar.string();
         else if (scalar.kind == Value::Boolean)
             out = scalar.boolean;
         else
@@ -299,8 +399,9 @@ std::optional<MappingFailure> Document::expect(od::json_type expected)
     case od::json_type::number: {
         std::string_view token;
         error = m_document.raw_json_token().get(token);
-        QString ignored;
-        if (!error && !numberText(trimTrailingSpace(token), ignored))
+        std::string_view text;
+        QByteArray storage;
+        if (!error && !numberText(trimTrailingSpace(token), text, storage))
             error = simdjson::NUMBER_ERROR;
         break;
     }

@@ -20,7 +20,8 @@ using simdjson::error_code;
 // One value as the mapping rules see it. Its text follows one convention everywhere: a JSON
 // string as it is, a number in its usual decimal form (7, 8.5; integers exactly as the panel
 // wrote them, however large), a boolean as true or false. Absent keys, null, arrays and objects
-// have no text.
+// have no text. Texts are UTF-8 views into the answer (or the parser's buffers), valid while the
+// Document lives; nothing is copied until a record needs it.
 struct Value
 {
     enum Kind : quint8
@@ -35,18 +36,59 @@ struct Value
     };
     Kind kind = Absent;
     bool boolean = false;
-    QString text;
+    std::string_view text;
     // Arrays read with FirstElement: whether there was an element and the first one's text.
     bool nonEmpty = false;
     bool firstHasText = false;
-    QString firstText;
+    std::string_view firstText;
+    // Holds a number's text when it differs from the panel's spelling (7.0 is 7).
+    QByteArray storage;
+    QByteArray firstStorage;
 
     bool hasText() const { return kind == Text || kind == Number || kind == Boolean; }
     // Present means neither absent nor null.
     bool isPresent() const { return kind != Absent && kind != Null; }
-    QString textOr(const QString &fallback) const { return hasText() ? text : fallback; }
-    QString trimmedText() const { return hasText() ? text.trimmed() : QString(); }
+    std::string_view textOr(std::string_view fallback) const { return hasText() ? text : fallback; }
+    std::string_view trimmedText() const;
+    QString string() const;
+    QString stringOr(const QString &fallback) const { return hasText() ? string() : fallback; }
 };
+
+// White space removed from both ends, as QString::trimmed() would (Unicode spaces included).
+std::string_view trimmed(std::string_view utf8);
+
+QString toQString(std::string_view utf8);
+
+// Builds one QString from UTF-16 and UTF-8 (std::string_view) parts with a single allocation.
+inline qsizetype partSize(QStringView part)
+{
+    return part.size();
+}
+inline qsizetype partSize(QLatin1StringView part)
+{
+    return part.size();
+}
+inline qsizetype partSize(std::string_view utf8)
+{
+    return qsizetype(utf8.size()); // an upper bound of its UTF-16 length
+}
+inline void appendPart(QString &out, QStringView part)
+{
+    out.append(part);
+}
+inline void appendPart(QString &out, QLatin1StringView part)
+{
+    out.append(part);
+}
+void appendPart(QString &out, std::string_view utf8);
+
+template<typename... Parts> QString join(const Parts &...parts)
+{
+    QString out;
+    out.reserve((partSize(parts) + ...));
+    (appendPart(out, parts), ...);
+    return out;
+}
 
 enum class ArrayRead
 {
@@ -58,11 +100,13 @@ enum class ArrayRead
 // FirstElement, an array's first element is read).
 error_code read(od::value value, Value &out, ArrayRead arrays = ArrayRead::Skip);
 
-// The text of a JSON number token; false when the token is not a JSON number.
-bool numberText(std::string_view token, QString &out);
+// The text of a JSON number token: the token itself when it is already in its usual form, else
+// the usual form written into `storage`. False when the token is not a JSON number.
+bool numberText(std::string_view token, std::string_view &out, QByteArray &storage);
 
-// A string value as QString.
-error_code readString(od::value &value, QString &out);
+// A string value's UTF-8 text: a view into the answer, or into the parser's buffer when it
+// held escapes.
+error_code readString(od::value &value, std::string_view &out);
 
 // The key of a field, without unescaping unless it holds an escape.
 error_code keyOf(od::field &field, std::string_view &key);

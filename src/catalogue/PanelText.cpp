@@ -60,6 +60,17 @@ std::optional<qint64> integerOf(std::string_view text)
 
 std::optional<qint64> integerOf(QStringView text)
 {
+    // Ids are short: read them in place rather than through a narrowed copy.
+    if (text.size() <= 32) {
+        char bytes[32];
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c > 0x7f)
+                return std::nullopt;
+            bytes[i] = static_cast<char>(c);
+        }
+        return integerOf(std::string_view(bytes, size_t(text.size())));
+    }
     return withLatin1(text, [](std::string_view t) { return integerOf(t); });
 }
 

@@ -15,18 +15,19 @@ using PanelJson::Value;
 namespace {
 
 // Integers kept as int (season and episode numbers); anything else is unreadable.
-std::optional<int> intOf(const QString &text)
+std::optional<int> intOf(std::string_view text)
 {
-    const auto value = PanelText::integerOf(QStringView(text));
+    const auto value = PanelText::integerOf(text);
     if (!value || *value < std::numeric_limits<int>::min() ||
         *value > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(*value);
 }
 
-QString onServer(QString path, const QString &serverUrl)
+QString onServer(std::string_view path, const QString &serverUrl)
 {
-    return path.startsWith(u'/') ? QString(serverUrl % path) : path;
+    return !path.empty() && path.front() == '/' ? PanelJson::join(serverUrl, path)
+                                                : PanelJson::toQString(path);
 }
 
 // Panels written in PHP send an empty "info" as [] instead of {}: an empty array reads as an
@@ -99,19 +100,17 @@ error_code mapEpisode(od::object row, const MappingContext &context, const QStri
     }
     const Value &id = v[0], &extension = v[1], &episodeNum = v[2], &season = v[3], &title = v[4];
 
-    static const QString one = QStringLiteral("1");
-    static const QString mp4 = QStringLiteral("mp4");
-    out.id = id.textOr(QString());
-    out.streamUrl = streamBase % out.id % u'.' % extension.textOr(mp4);
+    out.id = id.string();
+    out.streamUrl = PanelJson::join(streamBase, id.textOr({}), u".", extension.textOr("mp4"));
     out.imageUrl = onServer(info[0].trimmedText(), context.serverUrl);
-    out.episodeNum = intOf(episodeNum.textOr(one)).value_or(1);
-    out.season = intOf(season.textOr(one)).value_or(1);
+    out.episodeNum = intOf(episodeNum.textOr("1")).value_or(1);
+    out.season = intOf(season.textOr("1")).value_or(1);
     // Without a number either, the episode is called by the number it was given (1).
     out.title = title.hasText()
-                    ? title.text
-                    : u"Episodio " % (episodeNum.hasText() ? episodeNum.text
-                                                           : QString::number(out.episodeNum));
-    out.plot = info[1].textOr(QString());
+                    ? title.string()
+                    : (episodeNum.hasText() ? PanelJson::join(u"Episodio ", episodeNum.text)
+                                            : u"Episodio " % QString::number(out.episodeNum));
+    out.plot = info[1].string();
     return simdjson::SUCCESS;
 }
 
@@ -166,7 +165,7 @@ error_code readSeasonObject(od::object object, const MappingContext &context,
         std::string_view key;
         if (const auto error = PanelJson::keyOf(field, key))
             return error;
-        const int season = intOf(QString::fromUtf8(key.data(), qsizetype(key.size()))).value_or(1);
+        const int season = intOf(key).value_or(1);
         out.numbers.append(season);
         od::value value = field.value();
         od::json_type type;
@@ -299,14 +298,13 @@ MappingResult<SeriesDetails> mapSeriesInfo(const QByteArray &body, const Mapping
     const QString coverUrl = onServer(cover.trimmedText(), context.serverUrl);
     QString backdrop;
     if (backdropPath.kind == Value::Array && backdropPath.nonEmpty && backdropPath.firstHasText)
-        backdrop = onServer(backdropPath.firstText.trimmed(), context.serverUrl);
+        backdrop = onServer(PanelJson::trimmed(backdropPath.firstText), context.serverUrl);
     details.imageUrl = backdrop.isEmpty() ? coverUrl : backdrop;
-    details.name = name.textOr(details.name);
-    details.plot = plot.textOr(details.plot);
-    details.genre = genre.textOr(QString());
-    details.releaseDate = releaseDate.textOr(QString());
-    static const QString noRating = QStringLiteral("0.0");
-    details.rating = PanelText::numberOf(QStringView(rating.textOr(noRating))).value_or(0.0);
+    details.name = name.stringOr(details.name);
+    details.plot = plot.stringOr(details.plot);
+    details.genre = genre.string();
+    details.releaseDate = releaseDate.string();
+    details.rating = PanelText::numberOf(rating.textOr("0.0")).value_or(0.0);
 
     std::sort(seasons.numbers.begin(), seasons.numbers.end());
     details.seasons = seasons.numbers.isEmpty() ? QList<int>{1} : std::move(seasons.numbers);
