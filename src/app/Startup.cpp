@@ -6,6 +6,7 @@
 #include "platform/WindowManager.h"
 #include "player/MpvLibrary.h"
 #include "player/VlcBridge.h"
+#include "screens/components/EmbeddedFonts.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -19,14 +20,11 @@
 
 namespace {
 
+// The fonts are embedded by the interface kit, which draws with them.
 void loadFonts()
 {
-    const QDir fonts(QStringLiteral(":/fonts"));
-    for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")})) {
-        if (QFontDatabase::addApplicationFont(fonts.filePath(file)) < 0)
-            qCWarning(lcUi) << "font not loaded:" << file;
-    }
-    QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
+    EmbeddedFonts::ensureLoaded();
+    QGuiApplication::setFont(QFont(EmbeddedFonts::textFamily()));
 }
 
 } // namespace

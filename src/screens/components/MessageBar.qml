@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Templates as T
+import Velmora.Components
+
+// The bar at the bottom of the window that shows what a Messages object holds: grey for the
+// usual messages, red for a failed sign-in, strong red for the vendor's announcement. It stays
+// above dialogs and never takes the keyboard focus.
+T.Popup {
+    id: root
+
+    property Messages messages: null
+    // 0 hidden below the window, 1 fully shown.
+    property real rise: 0
+
+    parent: T.Overlay.overlay
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    width: parent ? parent.width : 0
+    x: 0
+    y: parent ? parent.height - height * rise : 0
+    z: 1000
+    modal: false
+    focus: false
+    padding: 0
+    closePolicy: T.Popup.NoAutoClose
+    visible: messages !== null && messages.showing
+
+    enter: Transition {
+        NumberAnimation {
+            property: "rise"
+            from: 0
+            to: 1
+            duration: Theme.panelAnimation
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    exit: Transition {
+        NumberAnimation {
+            property: "rise"
+            to: 0
+            duration: 160
+            easing.type: Easing.InCubic
+        }
+    }
+
+    background: Rectangle {
+        color: {
+            if (!root.messages)
+                return Theme.notice;
+            switch (root.messages.variant) {
+            case Messages.Failure:
+                return Theme.failure;
+            case Messages.Announcement:
+                return Theme.announcement;
+            default:
+                return Theme.notice;
+            }
+        }
+    }
+
+    contentItem: Item {
+        implicitHeight: label.implicitHeight + 28
+
+        Text {
+            id: label
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 24
+            anchors.rightMargin: 24
+            text: root.messages ? root.messages.text : ""
+            textFormat: Text.PlainText
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.weight: root.messages && root.messages.variant === Messages.Announcement
+                         ? Font.Medium : Font.Normal
+            wrapMode: Text.Wrap
+            maximumLineCount: 4
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import Velmora.Components
+
+// A rating on a dark badge: an amber star and the value with one decimal.
+Rectangle {
+    id: root
+
+    property real rating: 0
+    property real starSize: 10
+    property real gap: 2
+    property int fontSize: 9
+    property real horizontalPadding: 4
+    property real verticalPadding: 2
+
+    readonly property string ratingText: Artwork.formatRating(rating)
+
+    implicitWidth: row.implicitWidth + 2 * horizontalPadding
+    implicitHeight: row.implicitHeight + 2 * verticalPadding
+    radius: 3
+    color: Theme.badgeBackground
+
+    Row {
+        id: row
+
+        anchors.centerIn: parent
+        spacing: root.gap
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "star"
+            size: root.starSize
+            color: Theme.amber
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.ratingText
+            textFormat: Text.PlainText
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: root.fontSize
+            font.bold: true
+        }
+    }
+}

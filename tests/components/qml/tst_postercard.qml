@@ -1,0 +1,264 @@
+import QtQuick
+import QtTest
+import Velmora.Components
+import Velmora.TestSupport
+
+Item {
+    id: page
+
+    width: 640
+    height: 400
+
+    Component {
+        id: cardComponent
+
+        PosterCard {
+            width: 100
+            height: 155
+        }
+    }
+
+    TestCase {
+        id: test
+
+        name: "PosterCard"
+        when: windowShown
+
+        function makeCard(properties) {
+            const base = ImageServer.baseUrl();
+            const defaults = {
+                itemId: "vod_123",
+                title: "Una película",
+                posterUrl: "",
+                rating: 0,
+                imageProxyEndpoint: base + "/proxy",
+                placeholderImageEndpoint: "https://placeholder.example"
+            };
+            for (const key in properties)
+                defaults[key] = properties[key];
+            const card = createTemporaryObject(cardComponent, page, defaults);
+            verify(card);
+            return card;
+        }
+
+        function recordUrls(card) {
+            const urls = [card.artworkUrl.toString()];
+            card.artworkUrlChanged.connect(() => {
+                const url = card.artworkUrl.toString();
+                if (url !== "")
+                    urls.push(url);
+            });
+            return urls;
+        }
+
+        function init() {
+            ImageServer.clear();
+        }
+
+        function test_everyRungFailsAndTheFilmIconShows() {
+            const base = ImageServer.baseUrl();
+            const card = makeCard({
+                posterUrl: "  " + base + "/posters/a b.jpg  "
+            });
+            const urls = recordUrls(card);
+            tryCompare(card, "artworkExhausted", true, 10000);
+            compare(card.artworkAttempt, 2);
+            verify(!card.artworkReady);
+            verify(findChild(card, "placeholderIcon").visible);
+
+            const trimmed = base + "/posters/a b.jpg";
+            const encoded = trimmed.replace(/:/g, "%3A").replace(/\//g, "%2F").replace(/ /g, "%20");
+            const proxyQuery = "url=" + encoded
+                    + "&default=https://placeholder.example/seed/vod_123/300/450";
+            compare(urls.length, 3);
+            compare(decodeURIComponent(urls[0]), trimmed);
+            compare(decodeURIComponent(urls[1]), trimmed.replace("http://", "https://"));
+            // The https attempt never speaks HTTP to the server; the two others arrive as sent.
+            compare(ImageServer.requests(), ["/posters/a%20b.jpg", "/proxy/?" + proxyQuery]);
+
+            // It stays on the placeholder: nothing else is asked for.
+            wait(300);
+            compare(card.artworkAttempt, 2);
+            compare(ImageServer.requests().length, 2);
+        }
+
+        function test_sourceWithoutHttpAsksTheProxyTwice() {
+            const card = makeCard({
+                posterUrl: "ftp://files.example/p.jpg",
+                itemId: "series_8"
+            });
+            tryCompare(card, "artworkExhausted", true, 10000);
+            const expected = "/proxy/?url=ftp%3A%2F%2Ffiles.example%2Fp.jpg"
+                    + "&default=https://placeholder.example/seed/series_8/300/450";
+            compare(ImageServer.requests(), [expected, expected]);
+        }
+
+        function test_emptySourceGoesStraightToTheProxy() {
+            // A proxy of its own: the other tests need one that fails.
+            ImageServer.servePicture("/working-proxy/");
+            const card = makeCard({
+                posterUrl: "   ",
+                imageProxyEndpoint: ImageServer.baseUrl() + "/working-proxy"
+            });
+            tryCompare(card, "artworkReady", true, 10000);
+            compare(card.artworkAttempt, 1);
+            verify(!card.artworkExhausted);
+            verify(!findChild(card, "placeholderIcon").visible);
+            compare(ImageServer.requests(), ["/working-proxy/?url=&default=https://placeholder.example/seed/vod_123/300/450"]);
+        }
+
+        function test_aWorkingPictureStaysOnRungZero() {
+            ImageServer.servePicture("/posters/ok.png");
+            const card = makeCard({
+                posterUrl: ImageServer.baseUrl() + "/posters/ok.png"
+            });
+            tryCompare(card, "artworkReady", true, 10000);
+            compare(card.artworkAttempt, 0);
+        }
+
+        function test_anotherPictureStartsTheLadderAgain() {
+            const card = makeCard({
+                posterUrl: ImageServer.baseUrl() + "/missing.jpg"
+            });
+            tryCompare(card, "artworkExhausted", true, 10000);
+            ImageServer.servePicture("/posters/ok.png");
+            card.posterUrl = ImageServer.baseUrl() + "/posters/ok.png";
+            compare(card.artworkAttempt, 0);
+            verify(!card.artworkExhausted);
+            tryCompare(card, "artworkReady", true, 10000);
+        }
+
+        function test_highlightFollowsFocusAndHover() {
+            const first = makeCard({
+                title: "Primera"
+            });
+            const second = makeCard({
+                title: "Segunda"
+            });
+            second.x = 200;
+
+            first.forceActiveFocus();
+            verify(first.highlighted);
+            tryCompare(findChild(first, "scaled"), "scale", 1.08, 1000);
+            verify(!second.highlighted);
+
+            // Hover highlights the other card too; each event sets its own value.
+            mouseMove(second, 50, 70);
+            tryCompare(second, "highlighted", true);
+            verify(first.highlighted);
+            mouseMove(first, 50, 70);
+            mouseMove(page, 600, 380);
+            tryCompare(first, "highlighted", false);
+            verify(first.activeFocus);
+            tryCompare(findChild(first, "scaled"), "scale", 1, 1000);
+
+            second.forceActiveFocus();
+            verify(second.highlighted);
+            verify(!first.highlighted);
+        }
+
+        function test_badgeShowsOneDecimal_data() {
+            return [
+                {
+                    tag: "7.46",
+                    rating: 7.46,
+                    shown: true,
+                    text: "7.5"
+                },
+                {
+                    tag: "8",
+                    rating: 8,
+                    shown: true,
+                    text: "8.0"
+                },
+                {
+                    tag: "0: no badge",
+                    rating: 0,
+                    shown: false,
+                    text: "0.0"
+                }
+            ];
+        }
+        function test_badgeShowsOneDecimal(data) {
+            const card = makeCard({
+                rating: data.rating
+            });
+            compare(card.ratingShown, data.shown);
+            compare(card.ratingText, data.text);
+        }
+
+        function test_activation_data() {
+            return [
+                {
+                    tag: "Enter",
+                    key: Qt.Key_Return,
+                    count: 1
+                },
+                {
+                    tag: "keypad Enter",
+                    key: Qt.Key_Enter,
+                    count: 1
+                },
+                {
+                    tag: "Select",
+                    key: Qt.Key_Select,
+                    count: 1
+                },
+                {
+                    tag: "Space",
+                    key: Qt.Key_Space,
+                    count: 1
+                },
+                {
+                    tag: "other keys do nothing",
+                    key: Qt.Key_A,
+                    count: 0
+                }
+            ];
+        }
+        function test_activation(data) {
+            const card = makeCard({});
+            const spy = createTemporaryObject(signalSpy, test, {
+                target: card,
+                signalName: "activated"
+            });
+            card.forceActiveFocus();
+            keyClick(data.key);
+            compare(spy.count, data.count);
+        }
+
+        function test_clickActivatesWithoutFocus() {
+            const card = makeCard({});
+            const spy = createTemporaryObject(signalSpy, test, {
+                target: card,
+                signalName: "activated"
+            });
+            mouseClick(card, 40, 60);
+            compare(spy.count, 1);
+        }
+
+        function test_titleIsPlainText() {
+            const card = makeCard({
+                title: "<b>Negrita</b> &amp; más"
+            });
+            const texts = [];
+            const walk = item => {
+                if (item.text === card.title && item.textFormat !== undefined)
+                    texts.push(item);
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i]);
+            };
+            walk(card);
+            verify(texts.length > 0);
+            for (const t of texts)
+                compare(t.textFormat, Text.PlainText);
+        }
+    }
+
+    Component {
+        id: signalSpy
+
+        SignalSpy {
+        }
+    }
+}
