@@ -1,0 +1,408 @@
+#include "PlayerScreen.h"
+
+#include "platform/WindowControl.h"
+
+#include <QPointer>
+#include <cmath>
+
+PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentItem> items, int index,
+                           Services services, EngineFactory *engineFactory, WindowControl *window,
+                           QObject *parent)
+    : QObject(parent)
+    , m_profileId(std::move(profileId))
+    , m_items(std::move(items))
+    , m_currentIndex(index)
+    , m_currentItem(index >= 0 && index < m_items.size() ? m_items.at(index) : item)
+    , m_services(std::move(services))
+    , m_window(window)
+    , m_engines(this, engineFactory, m_services.recordProgress)
+{
+    m_hideTimer.setSingleShot(true);
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
+        if (!m_locked && !m_pip)
+            setControlsVisible(false);
+    });
+    connect(&m_engines, &PlaybackEngines::enginesChanged, this, &PlayerScreen::watchEngines);
+    readFavorite();
+    restartHideTimer();
+}
+
+PlayerScreen::~PlayerScreen()
+{
+    close();
+}
+
+void PlayerScreen::startPlayback()
+{
+    if (!m_closed)
+        m_engines.start();
+}
+
+void PlayerScreen::watchEngines()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_engineConnections))
+        disconnect(c);
+    m_engineConnections.clear();
+    m_vlcPlaying = true; // the pause symbol until the first report
+    if (VlcEngine *vlc = m_engines.vlc()) {
+        m_engineConnections << connect(vlc, &VlcEngine::playingChanged, this, [this](bool playing) {
+            m_vlcPlaying = playing;
+            Q_EMIT stateChanged();
+        });
+    }
+    if (MpvEngine *mpv = m_engines.mpv()) {
+        m_engineConnections << connect(mpv, &MpvEngine::playingChanged, this,
+                                       &PlayerScreen::stateChanged);
+        m_engineConnections << connect(mpv, &MpvEngine::positionChanged, this,
+                                       &PlayerScreen::positionChanged);
+    }
+    Q_EMIT stateChanged();
+    Q_EMIT positionChanged();
+}
+
+void PlayerScreen::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    Q_EMIT stateChanged();
+}
+
+void PlayerScreen::setQualityLabel(const QString &label)
+{
+    if (label == m_qualityLabel)
+        return;
+    m_qualityLabel = label;
+    Q_EMIT stateChanged();
+}
+
+void PlayerScreen::setNoAudio(bool noAudio)
+{
+    if (noAudio == m_noAudio)
+        return;
+    m_noAudio = noAudio;
+    Q_EMIT stateChanged();
+}
+
+void PlayerScreen::tracksUpdated()
+{
+    Q_EMIT tracksChanged();
+}
+
+void PlayerScreen::setControlsVisible(bool visible)
+{
+    if (visible == m_controlsVisible)
+        return;
+    m_controlsVisible = visible;
+    Q_EMIT stateChanged();
+}
+
+bool PlayerScreen::showPrevious() const
+{
+    if (isLive())
+        return true;
+    return isEpisode() && m_currentIndex > 0;
+}
+
+bool PlayerScreen::showNext() const
+{
+    if (isLive())
+        return true;
+    return isEpisode() && m_currentIndex < m_items.size() - 1;
+}
+
+bool PlayerScreen::showsPauseSymbol() const
+{
+    if (isLive())
+        return m_engines.vlc() ? m_vlcPlaying : true;
+    return m_engines.mpv() ? m_engines.mpv()->playing() : true;
+}
+
+int PlayerScreen::sliderMaximum() const
+{
+    const MpvEngine *mpv = m_engines.mpv();
+    const double duration = mpv ? mpv->duration() : 0;
+    return duration > 0 ? int(duration) : 1;
+}
+
+int PlayerScreen::sliderValue() const
+{
+    const MpvEngine *mpv = m_engines.mpv();
+    const int position = mpv ? int(mpv->position()) : 0;
+    return qBound(0, position, sliderMaximum());
+}
+
+QString PlayerScreen::durationText() const
+{
+    const MpvEngine *mpv = m_engines.mpv();
+    return formatTime(mpv && mpv->duration() > 0 ? qint64(mpv->duration()) : 0);
+}
+
+QString PlayerScreen::formatTime(qint64 seconds)
+{
+    seconds = qMax<qint64>(0, seconds);
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = (seconds % 3600) / 60;
+    const qint64 rest = seconds % 60;
+    if (hours > 0)
+        return QStringLiteral("%1:%2:%3")
+            .arg(hours)
+            .arg(minutes, 2, 10, QChar(u'0'))
+            .arg(rest, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QChar(u'0')).arg(rest, 2, 10, QChar(u'0'));
+}
+
+void PlayerScreen::restartHideTimer()
+{
+    if (!m_closed)
+        m_hideTimer.start(hideDelay);
+}
+
+void PlayerScreen::lock()
+{
+    m_locked = true;
+    m_controlsVisible = false;
+    Q_EMIT stateChanged();
+}
+
+void PlayerScreen::unlock()
+{
+    m_locked = false;
+    m_controlsVisible = true;
+    Q_EMIT stateChanged();
+    restartHideTimer();
+}
+
+QCoro::Task<> PlayerScreen::readFavorite()
+{
+    if (!m_services.isFavorite)
+        co_return;
+    QPointer<PlayerScreen> self(this);
+    const QString id = m_currentItem.id();
+    const std::optional<bool> answer = co_await m_services.isFavorite(id);
+    // A failed lookup keeps what was shown; an answer for an item left behind is stale.
+    if (!self || m_closed || !answer || id != m_currentItem.id())
+        co_return;
+    if (*answer != m_favorite) {
+        m_favorite = *answer;
+        Q_EMIT stateChanged();
+    }
+}
+
+QCoro::Task<> PlayerScreen::toggleFavoriteTask()
+{
+    if (!m_services.toggleFavorite)
+        co_return;
+    QPointer<PlayerScreen> self(this);
+    co_await m_services.toggleFavorite(m_currentItem);
+    if (!self || m_closed)
+        co_return;
+    co_await readFavorite();
+}
+
+void PlayerScreen::toggleFavorite()
+{
+    toggleFavoriteTask();
+}
+
+void PlayerScreen::toggleMute()
+{
+    m_muted = !m_muted;
+    Q_EMIT stateChanged();
+    m_engines.setMuted();
+    restartHideTimer();
+}
+
+void PlayerScreen::cycleFit()
+{
+    m_fit = VideoFit((int(m_fit) + 1) % 3);
+    Q_EMIT stateChanged();
+    restartHideTimer();
+}
+
+void PlayerScreen::toggleFullScreen()
+{
+    m_fullScreen = !m_fullScreen;
+    const bool leavingPip = m_fullScreen && m_pip;
+    if (leavingPip)
+        m_pip = false;
+    Q_EMIT stateChanged();
+    if (m_window) {
+        if (!m_fullScreen) {
+            m_window->setFullScreen(false);
+            m_window->setTitleBarVisible(true);
+            m_window->maximize();
+        } else {
+            if (leavingPip)
+                m_window->setAlwaysOnTop(false);
+            m_window->setTitleBarVisible(false);
+            m_window->setFullScreen(true);
+        }
+    }
+    restartHideTimer();
+}
+
+void PlayerScreen::togglePip()
+{
+    m_pip = !m_pip;
+    m_controlsVisible = false;
+    Q_EMIT stateChanged();
+    if (!m_window)
+        return;
+    if (!m_pip) {
+        m_window->setAlwaysOnTop(false);
+        m_window->setTitleBarVisible(true);
+        m_window->maximize();
+        return;
+    }
+    if (m_fullScreen) {
+        m_window->setFullScreen(false);
+        m_fullScreen = false;
+        Q_EMIT stateChanged();
+    }
+    m_window->unmaximize();
+    m_window->setTitleBarVisible(false);
+    m_window->setAlwaysOnTop(true);
+    m_window->resize(QSize(400, 225));
+    m_window->moveToBottomRight();
+}
+
+void PlayerScreen::togglePlayPause()
+{
+    m_engines.togglePlayPause();
+    Q_EMIT stateChanged();
+    restartHideTimer();
+}
+
+void PlayerScreen::seekBy(int seconds)
+{
+    m_engines.seekBy(seconds);
+    restartHideTimer();
+}
+
+void PlayerScreen::seekTo(double seconds)
+{
+    m_engines.seekTo(qint64(std::trunc(seconds)));
+    restartHideTimer();
+}
+
+void PlayerScreen::moveBy(int step)
+{
+    if (m_items.size() < 2)
+        return;
+    const int next = m_currentIndex + step;
+    if (next < 0 || next >= m_items.size())
+        return;
+    m_engines.recordProgressOf(m_currentItem);
+    m_currentIndex = next;
+    m_currentItem = m_items.at(next);
+    m_controlsVisible = true;
+    m_loading = true;
+    m_qualityLabel.clear();
+    m_noAudio = false;
+    Q_EMIT stateChanged();
+    readFavorite();
+    if (!m_engines.openInRunningEngine())
+        m_engines.start();
+    // The new item may be drawn by the other engine's view.
+    Q_EMIT m_engines.enginesChanged();
+    restartHideTimer();
+}
+
+void PlayerScreen::back()
+{
+    if (m_fullScreen)
+        toggleFullScreen();
+    else
+        requestExit();
+}
+
+void PlayerScreen::click()
+{
+    if (m_pip)
+        return;
+    if (m_locked) {
+        setControlsVisible(true);
+        restartHideTimer();
+        return;
+    }
+    setControlsVisible(!m_controlsVisible);
+    if (m_controlsVisible)
+        restartHideTimer();
+}
+
+void PlayerScreen::doubleClick()
+{
+    if (m_pip)
+        togglePip();
+    else if (!m_locked)
+        toggleFullScreen();
+}
+
+bool PlayerScreen::handleKey(int key)
+{
+    if (m_locked || m_pip)
+        return false;
+    const bool exitKey = key == Qt::Key_Escape || key == Qt::Key_Backspace;
+    if (m_controlsVisible) {
+        restartHideTimer();
+        if (!exitKey)
+            return false; // focus navigation among the overlay's controls
+        back();
+        return true;
+    }
+    if (exitKey) {
+        requestExit();
+        return true;
+    }
+    if (isLive() && key == Qt::Key_Left) {
+        moveBy(-1);
+        return true;
+    }
+    if (isLive() && key == Qt::Key_Right) {
+        moveBy(1);
+        return true;
+    }
+    setControlsVisible(true);
+    restartHideTimer();
+    return true;
+}
+
+void PlayerScreen::requestExit()
+{
+    if (m_closed || m_exitConfirmationOpen)
+        return;
+    m_hideTimer.stop();
+    m_engines.pauseAll();
+    m_exitConfirmationOpen = true;
+    Q_EMIT stateChanged();
+}
+
+void PlayerScreen::answerExit(bool leave)
+{
+    if (!m_exitConfirmationOpen)
+        return;
+    m_exitConfirmationOpen = false;
+    Q_EMIT stateChanged();
+    if (leave) {
+        Q_EMIT closeRequested();
+        return;
+    }
+    m_engines.playAll();
+    restartHideTimer();
+}
+
+void PlayerScreen::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_window) {
+        m_window->setFullScreen(false);
+        m_window->setTitleBarVisible(true);
+        m_window->setAlwaysOnTop(false);
+        m_window->maximize();
+    }
+    m_hideTimer.stop();
+    m_engines.release();
+}

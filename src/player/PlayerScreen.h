@@ -1,0 +1,167 @@
+#pragma once
+
+#include "PlaybackEngines.h"
+#include "PlaybackScreen.h"
+#include "catalogue/ContentItem.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class WindowControl;
+
+// The full-window player: its state and operations. PlayerScreenView.qml draws it.
+class PlayerScreen : public QObject, public PlaybackScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened by the shell")
+    Q_PROPERTY(ContentItem currentItem READ currentItem NOTIFY stateChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY stateChanged)
+    Q_PROPERTY(bool isLive READ isLive NOTIFY stateChanged)
+    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY stateChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(bool favorite READ favorite NOTIFY stateChanged)
+    Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY stateChanged)
+    Q_PROPERTY(bool muted READ muted NOTIFY stateChanged)
+    Q_PROPERTY(bool locked READ locked NOTIFY stateChanged)
+    Q_PROPERTY(bool pip READ pip NOTIFY stateChanged)
+    Q_PROPERTY(bool noAudio READ noAudio NOTIFY stateChanged)
+    Q_PROPERTY(VideoFit fit READ fit NOTIFY stateChanged)
+    Q_PROPERTY(QString qualityLabel READ qualityLabel NOTIFY stateChanged)
+    Q_PROPERTY(bool showPrevious READ showPrevious NOTIFY stateChanged)
+    Q_PROPERTY(bool showNext READ showNext NOTIFY stateChanged)
+    Q_PROPERTY(bool showsPauseSymbol READ showsPauseSymbol NOTIFY stateChanged)
+    Q_PROPERTY(bool showsPositionRow READ showsPositionRow NOTIFY stateChanged)
+    Q_PROPERTY(int sliderMaximum READ sliderMaximum NOTIFY positionChanged)
+    Q_PROPERTY(int sliderValue READ sliderValue NOTIFY positionChanged)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY positionChanged)
+    Q_PROPERTY(bool exitConfirmationOpen READ exitConfirmationOpen NOTIFY stateChanged)
+    Q_PROPERTY(PlaybackEngines *engines READ engines CONSTANT)
+
+public:
+    enum VideoFit
+    {
+        Contain,
+        Cover,
+        Fill
+    };
+    Q_ENUM(VideoFit)
+
+    struct Services
+    {
+        std::function<QCoro::Task<std::optional<bool>>(QString id)> isFavorite;
+        std::function<QCoro::Task<bool>(ContentItem item)> toggleFavorite;
+        PlaybackEngines::ProgressRecorder recordProgress;
+    };
+
+    PlayerScreen(ContentItem item, QString profileId, QList<ContentItem> items, int index,
+                 Services services, EngineFactory *engineFactory, WindowControl *window,
+                 QObject *parent = nullptr);
+    ~PlayerScreen() override;
+
+    // PlaybackScreen
+    ContentItem currentItem() const override { return m_currentItem; }
+    QString profileId() const override { return m_profileId; }
+    bool muted() const override { return m_muted; }
+    bool loading() const override { return m_loading; }
+    void setLoading(bool loading) override;
+    void setQualityLabel(const QString &label) override;
+    void setNoAudio(bool noAudio) override;
+    void tracksUpdated() override;
+
+    int currentIndex() const { return m_currentIndex; }
+    bool isLive() const { return m_currentItem.isLive(); }
+    bool isEpisode() const { return m_currentItem.category() == u"series"; }
+    bool controlsVisible() const { return m_controlsVisible; }
+    bool favorite() const { return m_favorite; }
+    bool fullScreen() const { return m_fullScreen; }
+    bool locked() const { return m_locked; }
+    bool pip() const { return m_pip; }
+    bool noAudio() const { return m_noAudio; }
+    VideoFit fit() const { return m_fit; }
+    QString qualityLabel() const { return m_qualityLabel; }
+    bool showPrevious() const;
+    bool showNext() const;
+    bool showsPauseSymbol() const;
+    bool showsPositionRow() const { return !isLive() && m_engines.mpv(); }
+    int sliderMaximum() const;
+    int sliderValue() const;
+    QString positionText() const { return formatTime(sliderValue()); }
+    QString durationText() const;
+    bool exitConfirmationOpen() const { return m_exitConfirmationOpen; }
+    PlaybackEngines *engines() { return &m_engines; }
+
+    // "01:05" below an hour, "1:02:05" from one hour on.
+    static QString formatTime(qint64 seconds);
+
+    std::chrono::milliseconds hideDelay{5000};
+
+    // After the first frame: starts playback.
+    Q_INVOKABLE void startPlayback();
+    Q_INVOKABLE void restartHideTimer();
+    Q_INVOKABLE void lock();
+    Q_INVOKABLE void unlock();
+    Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void cycleFit();
+    Q_INVOKABLE void toggleFullScreen();
+    Q_INVOKABLE void togglePip();
+    Q_INVOKABLE void togglePlayPause();
+    Q_INVOKABLE void seekBy(int seconds);
+    Q_INVOKABLE void seekTo(double seconds);
+    Q_INVOKABLE void moveBy(int step);
+    // The back button: leaves full screen, else asks whether to leave.
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void click();
+    Q_INVOKABLE void doubleClick();
+    // A key-down not consumed by a focused control; true when the screen handled it.
+    Q_INVOKABLE bool handleKey(int key);
+    Q_INVOKABLE void requestExit();
+    Q_INVOKABLE void answerExit(bool leave);
+    // Whenever the screen goes away: restores the window and releases the engines.
+    Q_INVOKABLE void close();
+
+Q_SIGNALS:
+    void stateChanged();
+    void positionChanged();
+    void tracksChanged();
+    // The viewer confirmed leaving; the owner closes the screen.
+    void closeRequested();
+
+private:
+    QCoro::Task<> readFavorite();
+    QCoro::Task<> toggleFavoriteTask();
+    void watchEngines();
+    void setControlsVisible(bool visible);
+
+    QString m_profileId;
+    QList<ContentItem> m_items;
+    int m_currentIndex;
+    ContentItem m_currentItem;
+    Services m_services;
+    WindowControl *m_window;
+    PlaybackEngines m_engines;
+    QTimer m_hideTimer;
+    QList<QMetaObject::Connection> m_engineConnections;
+
+    bool m_controlsVisible = true;
+    bool m_loading = true;
+    bool m_favorite = false;
+    bool m_fullScreen = false;
+    bool m_muted = false;
+    bool m_locked = false;
+    bool m_pip = false;
+    bool m_noAudio = false;
+    VideoFit m_fit = Contain;
+    QString m_qualityLabel;
+    bool m_vlcPlaying = true;
+    bool m_exitConfirmationOpen = false;
+    bool m_closed = false;
+};

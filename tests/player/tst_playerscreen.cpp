@@ -1,0 +1,338 @@
+#include "FakeEngines.h"
+#include "platform/WindowControl.h"
+#include "player/PlayerScreen.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+ContentItem item(const QString &id, const QString &kind, qint64 resume = 0)
+{
+    const QString path = kind == u"live" ? QStringLiteral("live") : QStringLiteral("movie");
+    return ContentItem(id, id.toUpper(), {},
+                       QStringLiteral("http://p/%1/u/pw/%2.m3u8").arg(path, id), kind)
+        .withLastPosition(resume);
+}
+
+QList<ContentItem> channels(int count)
+{
+    QList<ContentItem> list;
+    for (int i = 0; i < count; ++i)
+        list << item(QStringLiteral("live_%1").arg(i), QStringLiteral("live"));
+    return list;
+}
+
+QList<ContentItem> episodes(int count)
+{
+    QList<ContentItem> list;
+    for (int i = 0; i < count; ++i)
+        list << item(QStringLiteral("ep_%1").arg(i), QStringLiteral("series"), 600);
+    return list;
+}
+
+class RecordingWindow : public WindowControl
+{
+public:
+    QStringList calls;
+    void setFullScreen(bool on) override { calls << QStringLiteral("fullScreen %1").arg(on); }
+    void setTitleBarVisible(bool visible) override
+    {
+        calls << QStringLiteral("titleBar %1").arg(visible);
+    }
+    void maximize() override { calls << QStringLiteral("maximize"); }
+    void unmaximize() override { calls << QStringLiteral("unmaximize"); }
+    void setAlwaysOnTop(bool on) override { calls << QStringLiteral("onTop %1").arg(on); }
+    void resize(QSize size) override
+    {
+        calls << QStringLiteral("size %1x%2").arg(size.width()).arg(size.height());
+    }
+    void moveToBottomRight() override { calls << QStringLiteral("bottomRight"); }
+};
+
+struct Progress
+{
+    QString id;
+    double position;
+};
+
+} // namespace
+
+class TestPlayerScreen : public QObject
+{
+    Q_OBJECT
+
+    FakeEngineFactory factory;
+    RecordingWindow window;
+    QSet<QString> favorites;
+    QList<Progress> progress;
+
+    std::unique_ptr<PlayerScreen> open(const ContentItem &chosen, const QList<ContentItem> &list,
+                                       int index)
+    {
+        factory = FakeEngineFactory();
+        window.calls.clear();
+        progress.clear();
+        PlayerScreen::Services services;
+        services.isFavorite = [this](QString id) -> QCoro::Task<std::optional<bool>> {
+            co_return favorites.contains(id);
+        };
+        services.toggleFavorite = [this](ContentItem item) -> QCoro::Task<bool> {
+            if (!favorites.remove(item.id()))
+                favorites.insert(item.id());
+            co_return true;
+        };
+        services.recordProgress = [this](const ContentItem &item, double position, double,
+                                         const QString &) {
+            progress.append({item.id(), position});
+        };
+        auto screen = std::make_unique<PlayerScreen>(chosen, QStringLiteral("p1"), list, index,
+                                                     services, &factory, &window);
+        screen->hideDelay = 30ms;
+        screen->engines()->resumeDelay = 1ms;
+        screen->restartHideTimer();
+        screen->startPlayback();
+        return screen;
+    }
+
+private Q_SLOTS:
+    void init() { favorites.clear(); }
+
+    void opensTheListEntryOrTheItemItself_data()
+    {
+        QTest::addColumn<int>("listSize");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty list") << 0 << 0 << "vod_9";
+        QTest::newRow("index past the end") << 3 << 3 << "vod_9";
+        QTest::newRow("index in the list") << 3 << 1 << "live_1";
+    }
+    void opensTheListEntryOrTheItemItself()
+    {
+        QFETCH(int, listSize);
+        QFETCH(int, index);
+        QFETCH(QString, expected);
+        auto screen =
+            open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), channels(listSize), index);
+        QCOMPARE(screen->currentItem().id(), expected);
+        if (listSize == 0) {
+            screen->moveBy(1);
+            screen->moveBy(-1);
+            QCOMPARE(screen->currentItem().id(), expected);
+        }
+    }
+
+    void favoriteIsReadAndToggled()
+    {
+        favorites.insert(QStringLiteral("vod_9"));
+        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        QTRY_VERIFY(screen->favorite());
+        screen->toggleFavorite();
+        QTRY_VERIFY(!screen->favorite());
+        QVERIFY(!favorites.contains(QStringLiteral("vod_9")));
+    }
+
+    void overlayHidesAndKeysBringItBack()
+    {
+        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        QVERIFY(screen->controlsVisible());
+        QTRY_VERIFY(!screen->controlsVisible());
+        // Left on a movie only shows the overlay.
+        QVERIFY(screen->handleKey(Qt::Key_Left));
+        QVERIFY(screen->controlsVisible());
+        // With the overlay shown, ordinary keys are left to focus navigation.
+        QVERIFY(!screen->handleKey(Qt::Key_Right));
+        QTRY_VERIFY(!screen->controlsVisible());
+        screen->click();
+        QVERIFY(screen->controlsVisible());
+        screen->click();
+        QVERIFY(!screen->controlsVisible());
+    }
+
+    void escapeLeavesFullScreenOrAsksToLeave()
+    {
+        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        screen->toggleFullScreen();
+        QVERIFY(screen->fullScreen());
+        QVERIFY(screen->handleKey(Qt::Key_Escape)); // overlay shown: only leaves full screen
+        QVERIFY(!screen->fullScreen());
+        QVERIFY(!screen->exitConfirmationOpen());
+
+        screen->toggleFullScreen();
+        QTRY_VERIFY(!screen->controlsVisible());
+        QVERIFY(screen->handleKey(Qt::Key_Backspace)); // overlay hidden: asks, even in full screen
+        QVERIFY(screen->exitConfirmationOpen());
+        QVERIFY(screen->fullScreen());
+    }
+
+    void exitAnswers()
+    {
+        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        QSignalSpy closing(screen.get(), &PlayerScreen::closeRequested);
+        screen->requestExit();
+        QVERIFY(factory.log.contains(QStringLiteral("mpv pause")));
+        screen->answerExit(false); // "Seguir Viendo"
+        QCOMPARE(factory.log.last(), QStringLiteral("mpv play"));
+        QVERIFY(closing.isEmpty());
+        QTRY_VERIFY(!screen->controlsVisible()); // the hide timer runs again
+
+        factory.mpvMade.last()->currentPosition = 754.9;
+        screen->requestExit();
+        screen->answerExit(true); // "Salir"
+        QCOMPARE(closing.size(), 1);
+        screen->close();
+        QCOMPARE(progress.size(), 1);
+        QCOMPARE(progress[0].position, 754.9);
+        QCOMPARE(window.calls.mid(window.calls.size() - 4),
+                 (QStringList{"fullScreen 0", "titleBar 1", "onTop 0", "maximize"}));
+    }
+
+    void lockedScreenIgnoresKeysAndDoubleClicks()
+    {
+        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        screen->lock();
+        QVERIFY(!screen->controlsVisible());
+        QVERIFY(!screen->handleKey(Qt::Key_Escape));
+        screen->doubleClick();
+        QVERIFY(!screen->fullScreen());
+        screen->click(); // shows the unlock button, which stays
+        QVERIFY(screen->controlsVisible());
+        QTest::qWait(80);
+        QVERIFY(screen->controlsVisible());
+        screen->unlock();
+        QVERIFY(!screen->locked());
+        QTRY_VERIFY(!screen->controlsVisible());
+    }
+
+    void fitStepsRoundAndMuteReachesTheEngine()
+    {
+        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        screen->cycleFit();
+        QCOMPARE(screen->fit(), PlayerScreen::Cover);
+        screen->cycleFit();
+        QCOMPARE(screen->fit(), PlayerScreen::Fill);
+        screen->cycleFit();
+        QCOMPARE(screen->fit(), PlayerScreen::Contain);
+        screen->toggleMute();
+        QVERIFY(screen->muted());
+        QCOMPARE(factory.log.last(), QStringLiteral("mpv volume 0"));
+    }
+
+    void pictureInPictureFromFullScreen()
+    {
+        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        screen->toggleFullScreen();
+        window.calls.clear();
+        screen->togglePip();
+        QVERIFY(screen->pip());
+        QVERIFY(!screen->fullScreen());
+        QCOMPARE(window.calls, (QStringList{"fullScreen 0", "unmaximize", "titleBar 0", "onTop 1",
+                                            "size 400x225", "bottomRight"}));
+        QVERIFY(!screen->handleKey(Qt::Key_Escape));
+        screen->click();
+        QVERIFY(!screen->controlsVisible());
+        window.calls.clear();
+        screen->doubleClick();
+        QVERIFY(!screen->pip());
+        QCOMPARE(window.calls, (QStringList{"onTop 0", "titleBar 1", "maximize"}));
+        QVERIFY(!screen->controlsVisible()); // stays hidden until a click or a key
+    }
+
+    void previousAndNextVisibility_data()
+    {
+        QTest::addColumn<QList<ContentItem>>("list");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("previous");
+        QTest::addColumn<bool>("next");
+        QTest::newRow("movie")
+            << QList<ContentItem>{item(QStringLiteral("vod_1"), QStringLiteral("movie")),
+                                  item(QStringLiteral("vod_2"), QStringLiteral("movie"))}
+            << 0 << false << false;
+        QTest::newRow("first episode") << episodes(3) << 0 << false << true;
+        QTest::newRow("last episode") << episodes(3) << 2 << true << false;
+        QTest::newRow("live with one entry") << channels(1) << 0 << true << true;
+    }
+    void previousAndNextVisibility()
+    {
+        QFETCH(QList<ContentItem>, list);
+        QFETCH(int, index);
+        QFETCH(bool, previous);
+        QFETCH(bool, next);
+        auto screen = open(list.value(index), list, index);
+        QCOMPARE(screen->showPrevious(), previous);
+        QCOMPARE(screen->showNext(), next);
+    }
+
+    void zappingStaysInOneLibVlcEngineAndStopsAtTheEnds()
+    {
+        auto screen = open(channels(50).at(49), channels(50), 49);
+        screen->toggleMute();
+        QCOMPARE(factory.log.last(), QStringLiteral("vlc volume 0"));
+        factory.log.clear();
+        QTRY_VERIFY(!screen->controlsVisible());
+        QVERIFY(screen->handleKey(Qt::Key_Right)); // at the end: nothing
+        QCOMPARE(screen->currentIndex(), 49);
+        QVERIFY(screen->handleKey(Qt::Key_Left));
+        QCOMPARE(screen->currentIndex(), 48);
+        QVERIFY(screen->controlsVisible());
+        QCOMPARE(factory.vlcMade.size(), 1);
+        QCOMPARE(factory.log.last(), QStringLiteral("vlc open http://p/live/u/pw/live_48.ts"));
+        // Mute stays: the engine keeps its volume.
+        QCOMPARE(factory.log, QStringList{"vlc open http://p/live/u/pw/live_48.ts"});
+        QVERIFY(progress.isEmpty());
+    }
+
+    void nextEpisodeRecordsAndOpensInTheSameEngine()
+    {
+        auto screen = open(episodes(10).at(2), episodes(10), 2);
+        QCOMPARE(factory.mpvMade.size(), 1);
+        factory.mpvMade.last()->currentPosition = 1200.4;
+        factory.log.clear();
+        screen->moveBy(1);
+        QCOMPARE(progress.size(), 1);
+        QCOMPARE(progress[0].id, QStringLiteral("ep_2"));
+        QCOMPARE(progress[0].position, 1200.4);
+        QCOMPARE(screen->currentIndex(), 3);
+        QCOMPARE(factory.mpvMade.size(), 1);
+        QCOMPARE(factory.log,
+                 QStringList{"mpv open http://p/movie/u/pw/ep_3.m3u8"}); // no resume seek
+        QVERIFY(screen->loading());
+        QVERIFY(screen->qualityLabel().isEmpty());
+    }
+
+    void movingFromLiveToMovieStartsLibMpvWithResume()
+    {
+        const QList<ContentItem> mixed{item(QStringLiteral("live_1"), QStringLiteral("live")),
+                                       item(QStringLiteral("vod_2"), QStringLiteral("movie"), 95)};
+        auto screen = open(mixed[0], mixed, 0);
+        screen->moveBy(1);
+        QVERIFY(!screen->engines()->vlc());
+        QVERIFY(screen->engines()->mpv());
+        QVERIFY(factory.log.contains(QStringLiteral("vlc dispose")));
+        QVERIFY(factory.log.contains(QStringLiteral("mpv set cache-secs=0")));
+        QTRY_VERIFY(factory.log.contains(QStringLiteral("mpv seek 95")));
+    }
+
+    void formatTime_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("65") << qint64(65) << "01:05";
+        QTest::newRow("0") << qint64(0) << "00:00";
+        QTest::newRow("3599") << qint64(3599) << "59:59";
+        QTest::newRow("3725") << qint64(3725) << "1:02:05";
+        QTest::newRow("36000") << qint64(36000) << "10:00:00";
+    }
+    void formatTime()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(PlayerScreen::formatTime(seconds), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlayerScreen)
+#include "tst_playerscreen.moc"
