@@ -31,7 +31,8 @@ QCoro::Task<std::optional<PanelAccount>> AccountStore::loadSavedAccount()
         }
         record->insert(QLatin1String("password"), *plain);
     }
-    co_return PanelAccount::fromJson(*record);
+    const std::optional<PanelAccount> account = PanelAccount::fromJson(*record);
+    co_return account;
 }
 
 QCoro::Task<bool> AccountStore::saveAccount(PanelAccount account)
@@ -45,12 +46,17 @@ QCoro::Task<bool> AccountStore::saveAccount(PanelAccount account)
         co_return false;
     }
     account.password = *sealed;
-    co_return co_await m_store.writeText(StoreKeys::account(), QString::fromUtf8(account.toJson()));
+    const QString key = StoreKeys::account();
+    const QString text = QString::fromUtf8(account.toJson());
+    auto awaited = co_await m_store.writeText(key, text);
+    co_return awaited;
 }
 
 QCoro::Task<bool> AccountStore::clearSavedAccount()
 {
     if (!co_await m_store.open())
         co_return false;
-    co_return co_await m_store.removeKey(StoreKeys::account());
+    const QString key = StoreKeys::account();
+    const bool removed = co_await m_store.removeKey(key);
+    co_return removed;
 }

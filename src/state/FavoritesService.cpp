@@ -52,7 +52,8 @@ QCoro::Task<std::optional<QList<ContentItem>>> FavoritesService::loadFavorites()
     const std::optional<QStringList> stored = storedList(m_store);
     if (!stored)
         co_return std::nullopt;
-    co_return decodeAll(*stored);
+    const std::optional<QList<ContentItem>> items = decodeAll(*stored);
+    co_return items;
 }
 
 QCoro::Task<std::optional<bool>> FavoritesService::isFavorite(QString id)
@@ -76,7 +77,8 @@ QCoro::Task<bool> FavoritesService::toggleFavorite(ContentItem item)
     if (!co_await m_store.open())
         co_return false;
     co_await m_protector.prepare();
-    auto lock = co_await m_store.lockKey(StoreKeys::favorites());
+    const QString key = StoreKeys::favorites();
+    auto lock = co_await m_store.lockKey(key);
     std::optional<QStringList> stored = storedList(m_store);
     if (!stored)
         co_return false;
@@ -99,5 +101,6 @@ QCoro::Task<bool> FavoritesService::toggleFavorite(ContentItem item)
     }
     const quint64 ticket = m_store.setTextList(StoreKeys::favorites(), *stored);
     lock.unlock();
-    co_return co_await m_store.persisted(ticket);
+    auto awaited = co_await m_store.persisted(ticket);
+    co_return awaited;
 }

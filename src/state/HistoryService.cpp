@@ -104,19 +104,24 @@ QCoro::Task<bool> HistoryService::saveProgress(ContentItem item, double position
         entries.resize(maxEntries);
     const quint64 ticket = m_store.setTextList(key, entries);
     lock.unlock();
-    co_return co_await m_store.persisted(ticket);
+    auto awaited = co_await m_store.persisted(ticket);
+    co_return awaited;
 }
 
 QCoro::Task<ContentItem> HistoryService::resumePositionFor(ContentItem item, QString profileId)
 {
+    qint64 position = 0;
     const std::optional<QList<ContentItem>> history = co_await loadHistory(profileId);
     if (history) {
         for (const ContentItem &entry : *history) {
-            if (entry.id() == item.id())
-                co_return item.withLastPosition(entry.lastPosition());
+            if (entry.id() == item.id()) {
+                position = entry.lastPosition();
+                break;
+            }
         }
     }
-    co_return item.withLastPosition(0);
+    const ContentItem resumed = item.withLastPosition(position);
+    co_return resumed;
 }
 
 QCoro::Task<bool> HistoryService::resetAllHistory()
@@ -134,5 +139,6 @@ QCoro::Task<bool> HistoryService::resetAllHistory()
     }
     if (last == 0)
         co_return true;
-    co_return co_await m_store.persisted(last);
+    auto awaited = co_await m_store.persisted(last);
+    co_return awaited;
 }

@@ -73,35 +73,44 @@ QCoro::Task<> ParentalControl::loadParentalState()
 {
     QPointer<ParentalControl> self(this);
     const bool opened = co_await m_store.open();
-    if (!self)
-        co_return;
-    m_pin = opened ? m_store.readText(StoreKeys::parentalPin()) : std::nullopt;
-    m_blocked = opened
-                    ? m_store.readTextList(StoreKeys::blockedCategories()).value_or(QStringList())
-                    : QStringList();
-    Q_EMIT stateChanged();
+    if (self) {
+        m_pin = opened ? m_store.readText(StoreKeys::parentalPin()) : std::nullopt;
+        m_blocked =
+            opened ? m_store.readTextList(StoreKeys::blockedCategories()).value_or(QStringList())
+                   : QStringList();
+        Q_EMIT stateChanged();
+    }
 }
 
+// Coroutines here return named values only, and bind every argument of an awaited call to a
+// name first: GCC 12 destroys temporaries of such expressions twice in coroutines that can
+// return early.
 QCoro::Task<ParentalControl::PinResult> ParentalControl::setParentalPin(QString typed)
 {
+    PinResult result{false, pinFormatMessage()};
     if (!isValidPin(typed))
-        co_return PinResult{false, pinFormatMessage()};
+        co_return result;
     // The store outlives this object; after each wait only `store` and a checked `self` are used.
     PreferencesStore &store = m_store;
     QPointer<ParentalControl> self(this);
     // Argon2id takes a noticeable moment and much memory: keep it off the interface thread.
-    const std::optional<QString> hashed =
-        co_await QtConcurrent::run([typed, cost = m_cost] { return digest(typed, cost); });
-    if (!self)
-        co_return PinResult{false, QString()};
-    if (!hashed)
-        // Held in memory only; the first match digests and stores it.
-        qCWarning(lcStore) << "PIN digest could not be made; PIN kept in memory only";
-    m_pin = hashed.value_or(typed);
-    Q_EMIT stateChanged();
-    if (hashed && co_await store.open())
-        co_await store.writeText(StoreKeys::parentalPin(), *hashed);
-    co_return PinResult{true, pinSetMessage()};
+    const DigestCost cost = m_cost;
+    QFuture<std::optional<QString>> job =
+        QtConcurrent::run([typed, cost] { return digest(typed, cost); });
+    const std::optional<QString> hashed = co_await job;
+    result = PinResult{true, pinSetMessage()};
+    if (self) {
+        if (!hashed)
+            // Held in memory only; the first match digests and stores it.
+            qCWarning(lcStore) << "PIN digest could not be made; PIN kept in memory only";
+        m_pin = hashed.value_or(typed);
+        Q_EMIT stateChanged();
+    }
+    if (hashed && co_await store.open()) {
+        const QString key = StoreKeys::parentalPin();
+        co_await store.writeText(key, *hashed);
+    }
+    co_return result;
 }
 
 QCoro::Task<QString> ParentalControl::saveBlockedCategories(QStringList categoryIds)
@@ -110,9 +119,12 @@ QCoro::Task<QString> ParentalControl::saveBlockedCategories(QStringList category
     m_blocked = categoryIds;
     Q_EMIT stateChanged();
     PreferencesStore &store = m_store;
-    if (co_await store.open())
-        co_await store.writeTextList(StoreKeys::blockedCategories(), categoryIds);
-    co_return blockedSavedMessage();
+    if (co_await store.open()) {
+        const QString key = StoreKeys::blockedCategories();
+        co_await store.writeTextList(key, categoryIds);
+    }
+    const QString message = blockedSavedMessage();
+    co_return message;
 }
 
 QCoro::Task<QString> ParentalControl::clearParentalControl()
@@ -123,29 +135,40 @@ QCoro::Task<QString> ParentalControl::clearParentalControl()
     PreferencesStore &store = m_store;
     if (co_await store.open()) {
         store.unset(StoreKeys::parentalPin());
-        co_await store.persisted(store.unset(StoreKeys::blockedCategories()));
+        const quint64 ticket = store.unset(StoreKeys::blockedCategories());
+        co_await store.persisted(ticket);
     }
-    co_return disabledMessage();
+    const QString message = disabledMessage();
+    co_return message;
 }
 
 QCoro::Task<bool> ParentalControl::checkPin(QString typed)
 {
+    bool matches = false;
     if (!m_pin)
-        co_return false;
+        co_return matches;
     const QString stored = *m_pin;
-    if (stored.size() != 4)
-        co_return co_await QtConcurrent::run([stored, typed] { return verify(stored, typed); });
+    if (stored.size() != 4) {
+        QFuture<bool> job = QtConcurrent::run([stored, typed] { return verify(stored, typed); });
+        matches = co_await job;
+        co_return matches;
+    }
     if (typed != stored)
-        co_return false;
+        co_return matches;
+    matches = true;
     PreferencesStore &store = m_store;
     QPointer<ParentalControl> self(this);
-    const std::optional<QString> hashed =
-        co_await QtConcurrent::run([typed, cost = m_cost] { return digest(typed, cost); });
+    const DigestCost cost = m_cost;
+    QFuture<std::optional<QString>> job =
+        QtConcurrent::run([typed, cost] { return digest(typed, cost); });
+    const std::optional<QString> hashed = co_await job;
     // The upgrade is best effort: the PIN matched either way.
     if (self && hashed && m_pin == stored) {
         m_pin = *hashed;
-        if (co_await store.open())
-            co_await store.writeText(StoreKeys::parentalPin(), *hashed);
+        if (co_await store.open()) {
+            const QString key = StoreKeys::parentalPin();
+            co_await store.writeText(key, *hashed);
+        }
     }
-    co_return true;
+    co_return matches;
 }

@@ -108,7 +108,8 @@ QCoro::Task<bool> PreferencesStore::open()
         m_loadWatcher.setFuture(
             QtConcurrent::run(&m_disk, &PreferencesStore::load, m_filePath, m_clock()));
     }
-    co_return co_await m_openWaiters.wait();
+    auto awaited = co_await m_openWaiters.wait();
+    co_return awaited;
 }
 
 PreferencesStore::LoadResult PreferencesStore::load(const QString &path, const QDateTime &now)
@@ -208,22 +209,26 @@ quint64 PreferencesStore::unset(const QString &key)
 
 QCoro::Task<bool> PreferencesStore::writeText(QString key, QString value)
 {
-    co_return co_await persisted(setText(key, value));
+    auto awaited = co_await persisted(setText(key, value));
+    co_return awaited;
 }
 
 QCoro::Task<bool> PreferencesStore::writeFlag(QString key, bool value)
 {
-    co_return co_await persisted(setFlag(key, value));
+    auto awaited = co_await persisted(setFlag(key, value));
+    co_return awaited;
 }
 
 QCoro::Task<bool> PreferencesStore::writeTextList(QString key, QStringList value)
 {
-    co_return co_await persisted(setTextList(key, value));
+    auto awaited = co_await persisted(setTextList(key, value));
+    co_return awaited;
 }
 
 QCoro::Task<bool> PreferencesStore::removeKey(QString key)
 {
-    co_return co_await persisted(unset(key));
+    auto awaited = co_await persisted(unset(key));
+    co_return awaited;
 }
 
 QCoro::Task<bool> PreferencesStore::persisted(quint64 ticket)
@@ -234,7 +239,8 @@ QCoro::Task<bool> PreferencesStore::persisted(quint64 ticket)
         co_return true;
     if (ticket <= m_settled)
         co_return false;
-    co_return co_await m_writeWaiters.wait(ticket);
+    auto awaited = co_await m_writeWaiters.wait(ticket);
+    co_return awaited;
 }
 
 quint64 PreferencesStore::commit()

@@ -44,9 +44,9 @@ ProfileService::Stored ProfileService::readStored() const
 
 QCoro::Task<QList<Profile>> ProfileService::loadProfiles()
 {
-    if (!co_await m_store.open())
-        co_return QList<Profile>{defaultProfile()};
-    QList<Profile> profiles = readStored().readable();
+    QList<Profile> profiles;
+    if (co_await m_store.open())
+        profiles = readStored().readable();
     if (profiles.isEmpty())
         profiles.append(defaultProfile());
     co_return profiles;
@@ -62,14 +62,16 @@ QCoro::Task<> ProfileService::createProfile(QString name, QString avatarUrl)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         co_return;
-    co_await add(Profile{QString(), trimmed, avatarUrl}, true);
+    Profile profile{QString(), trimmed, avatarUrl};
+    co_await add(std::move(profile), true);
 }
 
 QCoro::Task<> ProfileService::add(Profile profile, bool freshId)
 {
     if (!co_await m_store.open())
         co_return;
-    auto lock = co_await m_store.lockKey(StoreKeys::profiles());
+    const QString key = StoreKeys::profiles();
+    auto lock = co_await m_store.lockKey(key);
     const Stored stored = readStored();
     QList<Profile> shown = stored.readable();
     if (shown.isEmpty())
@@ -110,7 +112,8 @@ QCoro::Task<> ProfileService::deleteProfile(QString id)
 {
     if (!co_await m_store.open())
         co_return;
-    auto lock = co_await m_store.lockKey(StoreKeys::profiles());
+    const QString key = StoreKeys::profiles();
+    auto lock = co_await m_store.lockKey(key);
     const Stored stored = readStored();
     if (stored.readable().size() < 2)
         co_return;
@@ -127,7 +130,8 @@ QCoro::Task<> ProfileService::deleteProfile(QString id)
     const quint64 listTicket = m_store.setTextList(StoreKeys::profiles(), texts);
     lock.unlock();
 
-    auto activeLock = co_await m_store.lockKey(StoreKeys::activeProfile());
+    const QString activeKey = StoreKeys::activeProfile();
+    auto activeLock = co_await m_store.lockKey(activeKey);
     const Profile active = co_await getActiveProfile();
     quint64 activeTicket = 0;
     if (active.id == id) {
@@ -136,23 +140,27 @@ QCoro::Task<> ProfileService::deleteProfile(QString id)
             m_store.setText(StoreKeys::activeProfile(), QString::fromUtf8(next.toJson()));
     }
     activeLock.unlock();
-    co_await m_store.persisted(std::max(listTicket, activeTicket));
+    const quint64 last = std::max(listTicket, activeTicket);
+    co_await m_store.persisted(last);
 }
 
 QCoro::Task<Profile> ProfileService::getActiveProfile()
 {
-    if (!co_await m_store.open())
-        co_return defaultProfile();
-    const std::optional<QString> text = m_store.readText(StoreKeys::activeProfile());
-    if (!text)
-        co_return defaultProfile();
-    co_return Profile::fromJson(text->toUtf8(), m_placeholderImageEndpoint)
-        .value_or(defaultProfile());
+    Profile active = defaultProfile();
+    if (co_await m_store.open()) {
+        if (const std::optional<QString> text = m_store.readText(StoreKeys::activeProfile())) {
+            if (auto stored = Profile::fromJson(text->toUtf8(), m_placeholderImageEndpoint))
+                active = *stored;
+        }
+    }
+    co_return active;
 }
 
 QCoro::Task<> ProfileService::setActiveProfile(Profile profile)
 {
     if (!co_await m_store.open())
         co_return;
-    co_await m_store.writeText(StoreKeys::activeProfile(), QString::fromUtf8(profile.toJson()));
+    const QString key = StoreKeys::activeProfile();
+    const QString text = QString::fromUtf8(profile.toJson());
+    co_await m_store.writeText(key, text);
 }

@@ -9,14 +9,17 @@ TermsFlag::TermsFlag(PreferencesStore &store)
 
 QCoro::Task<bool> TermsFlag::isTermsAccepted()
 {
-    if (!co_await m_store.open())
-        co_return false;
-    co_return m_store.readFlag(StoreKeys::termsAccepted()).value_or(false);
+    bool accepted = false;
+    if (co_await m_store.open())
+        accepted = m_store.readFlag(StoreKeys::termsAccepted()).value_or(false);
+    co_return accepted;
 }
 
 QCoro::Task<bool> TermsFlag::setTermsAccepted()
 {
     if (!co_await m_store.open())
         co_return false;
-    co_return co_await m_store.writeFlag(StoreKeys::termsAccepted(), true);
+    const QString key = StoreKeys::termsAccepted();
+    auto awaited = co_await m_store.writeFlag(key, true);
+    co_return awaited;
 }
