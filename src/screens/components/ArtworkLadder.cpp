@@ -57,10 +57,19 @@ void ArtworkLadder::componentComplete()
     refreshUrl(false);
 }
 
+void ArtworkLadder::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    // Cards are often built before their page is put in the window.
+    if (change == ItemSceneChange && value.window && m_failedOffScreen)
+        reportFailure();
+}
+
 void ArtworkLadder::restart()
 {
     // Another picture: the old one's rung says nothing about it.
     cancelPendingAdvance();
+    m_failedOffScreen = false;
     const bool wasExhausted = m_exhausted;
     const bool attemptMoved = m_attempt != 0;
     m_exhausted = false;
@@ -104,8 +113,11 @@ void ArtworkLadder::reportFailure()
         return;
     }
     QQuickWindow *shownIn = window();
-    if (!shownIn)
+    if (!shownIn) {
+        m_failedOffScreen = true;
         return;
+    }
+    m_failedOffScreen = false;
     // Advance only once the frame that shows the failure is out, never while it is built.
     // frameSwapped may come from the render thread and more than once before the queued call
     // runs; the generation makes every stale or repeated call a no-op.

@@ -59,6 +59,7 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     void restart();
@@ -75,6 +76,8 @@ private:
     QUrl m_url;
     bool m_exhausted = false;
     bool m_waiting = false;
+    // A failure seen before the card was in a window; handled once it is.
+    bool m_failedOffScreen = false;
     quint64 m_generation = 0;
     QMetaObject::Connection m_pendingAdvance;
 };

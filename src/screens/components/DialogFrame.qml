@@ -86,6 +86,7 @@ T.Popup {
     }
 
     contentItem: FocusScope {
+        focus: true
         implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight
 

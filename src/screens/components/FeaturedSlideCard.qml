@@ -22,6 +22,7 @@ Item {
 
     readonly property int artworkAttempt: picture.attempt
     readonly property bool artworkExhausted: picture.exhausted
+    readonly property bool artworkReady: picture.ready
     readonly property url artworkUrl: picture.currentUrl
     readonly property bool ratingShown: ratingBadge.visible
     readonly property string ratingText: Artwork.formatRating(rating)
@@ -49,7 +50,7 @@ Item {
         id: box
 
         readonly property real borderWidth: 3
-        readonly property real verticalMargin: root.isCurrent ? 10 : 25
+        property real verticalMargin: root.isCurrent ? 10 : 25
 
         anchors.fill: parent
         anchors.leftMargin: 8

@@ -18,8 +18,9 @@ T.Popup {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
     width: parent ? parent.width : 0
+    height: implicitHeight
     x: 0
-    y: parent ? parent.height - height * rise : 0
+    y: parent ? parent.height - height : 0
     z: 1000
     modal: false
     focus: false
@@ -47,6 +48,9 @@ T.Popup {
     }
 
     background: Rectangle {
+        transform: Translate {
+            y: root.height * (1 - root.rise)
+        }
         color: {
             if (!root.messages)
                 return Theme.notice;
@@ -62,15 +66,31 @@ T.Popup {
     }
 
     contentItem: Item {
+        readonly property int variant: root.messages ? root.messages.variant : Messages.Notice
+
         implicitHeight: label.implicitHeight + 28
+        transform: Translate {
+            y: root.height * (1 - root.rise)
+        }
+
+        Icon {
+            id: mark
+
+            anchors.left: parent.left
+            anchors.leftMargin: 22
+            anchors.verticalCenter: parent.verticalCenter
+            visible: parent.variant !== Messages.Notice
+            name: parent.variant === Messages.Announcement ? "campaign" : "error_outline"
+            size: 22
+        }
 
         Text {
             id: label
 
-            anchors.left: parent.left
+            anchors.left: mark.visible ? mark.right : parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.leftMargin: 24
+            anchors.leftMargin: mark.visible ? 12 : 24
             anchors.rightMargin: 24
             text: root.messages ? root.messages.text : ""
             textFormat: Text.PlainText

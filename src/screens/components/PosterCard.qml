@@ -74,7 +74,7 @@ Item {
 
             BoxShadow {
                 anchors.fill: parent
-                color: Theme.alpha(Theme.accent, 0.6)
+                color: Theme.alpha(Theme.accent, 0.75)
                 blur: 10
                 spread: 1
                 radius: 6

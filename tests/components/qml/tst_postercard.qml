@@ -107,6 +107,21 @@ Item {
             compare(ImageServer.requests(), ["/working-proxy/?url=&default=https://placeholder.example/seed/vod_123/300/450"]);
         }
 
+        function test_aCardBuiltBeforeItIsShownStillWalksTheLadder() {
+            // Pages build their cards before they are put in the window; an empty source fails
+            // at once, while the card has no window yet.
+            const card = cardComponent.createObject(null, {
+                posterUrl: "",
+                itemId: "vod_7",
+                imageProxyEndpoint: ImageServer.baseUrl() + "/proxy"
+            });
+            wait(100);
+            compare(card.artworkAttempt, 0);
+            card.parent = page;
+            tryCompare(card, "artworkExhausted", true, 10000);
+            card.destroy();
+        }
+
         function test_aWorkingPictureStaysOnRungZero() {
             ImageServer.servePicture("/posters/ok.png");
             const card = makeCard({

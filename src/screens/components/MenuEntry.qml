@@ -1,0 +1,85 @@
+import QtQuick
+import Velmora.Components
+
+// One entry of a menu or list (a settings section, a track of the player's menus): an optional
+// icon, a label, and a check when it is the chosen one. With the keyboard focus it gets a white
+// fill and ring. A click, or Enter, Select or Space while focused, activates it.
+Rectangle {
+    id: root
+
+    property string text
+    property string iconName
+    property bool selected: false
+    property bool showCheck: true
+    property bool showFocus: activeFocus
+
+    signal activated
+
+    implicitWidth: row.implicitWidth + 32
+    implicitHeight: 48
+    radius: 10
+    activeFocusOnTab: true
+    color: showFocus ? Theme.white12 : hover.hovered ? Theme.white6 : "transparent"
+
+    ActivationKeys.space: true
+    ActivationKeys.onActivated: root.activated()
+
+    Behavior on color {
+        ColorAnimation {
+            duration: Theme.focusAnimation
+        }
+    }
+
+    HoverHandler {
+        id: hover
+
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    TapHandler {
+        onTapped: root.activated()
+    }
+
+    FocusRing {
+        shown: root.showFocus
+        controlRadius: root.radius
+        gap: 0
+    }
+
+    Row {
+        id: row
+
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 14
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.iconName.length > 0
+            name: root.iconName
+            size: 22
+            color: root.selected ? Theme.accent : root.showFocus ? Theme.text : Theme.textSecondary
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            textFormat: Text.PlainText
+            color: root.selected || root.showFocus ? Theme.text : Theme.textSecondary
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.bold: root.selected
+        }
+    }
+
+    Icon {
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.selected && root.showCheck
+        name: "check"
+        size: 22
+        color: Theme.accent
+    }
+}
