@@ -3,6 +3,8 @@
 // throughput (bytes/s) and the peak resident memory that one mapping adds, measured in a
 // forked child (VmHWM after resetting it through /proc/self/clear_refs).
 //
+// Throughput is computed from CPU time, which the other work on a shared machine disturbs least.
+//
 //   cmake --build build/dev --target bench_catalogue_mapping
 //   build/dev/bin/bench_catalogue_mapping --benchmark_counters_tabular=true
 
@@ -274,17 +276,11 @@ void BM_QJsonReference(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Project)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(300'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_Project)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QJsonReference)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(300'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

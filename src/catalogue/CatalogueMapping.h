@@ -19,7 +19,8 @@
 // Each entry point fails with WrongShape when the answer is valid-looking JSON of another
 // top-level type (nothing to log) and with Malformed when it is not JSON or holds an element or
 // sub-value the rules cannot read (worth a log line). Every row of a list becomes exactly one
-// record.
+// record. Parsing is on demand: every value the rules read is checked, while values under keys
+// they never read are only skipped over, so such a value does not fail the answer.
 //
 // The body is parsed in place when it has at least `bodyPadding` bytes of spare capacity after
 // its end (QByteArray::reserve(size + bodyPadding)), and copied once otherwise.

@@ -3,6 +3,7 @@
 #include "catalogue/PanelAccount.h"
 #include "catalogue/PanelText.h"
 
+#include <QJSEngine>
 #include <QTest>
 #include <QTimeZone>
 #include <ctime>
@@ -239,6 +240,26 @@ private Q_SLOTS:
         QVERIFY(!Identifiers::isRealCategory(u""));
         QVERIFY(Identifiers::isRealCategory(u"12"));
         QVERIFY(Identifiers::isRealCategory(u"all"));
+    }
+
+    void readableFromQml()
+    {
+        QJSEngine engine;
+        const QJSValue item = engine.toScriptValue(
+            ContentItem(u"live_7"_qs, u"Uno"_qs, u"p"_qs, u"s"_qs, u"live"_qs).withLastPosition(5));
+        QCOMPARE(item.property(u"title"_qs).toString(), u"Uno"_qs);
+        QCOMPARE(item.property(u"backdropUrl"_qs).toString(), u"p"_qs);
+        QCOMPARE(item.property(u"lastPosition"_qs).toInt(), 5);
+        QVERIFY(item.property(u"isLive"_qs).toBool());
+
+        PanelAccount account;
+        account.username = u"ana"_qs;
+        account.password = u"secret"_qs;
+        const QJSValue shown = engine.toScriptValue(account);
+        QCOMPARE(shown.property(u"username"_qs).toString(), u"ana"_qs);
+        QCOMPARE(shown.property(u"maxCons"_qs).toInt(), 1);
+        // The password never reaches QML.
+        QVERIFY(shown.property(u"password"_qs).isUndefined());
     }
 
     void textNumbers_data()

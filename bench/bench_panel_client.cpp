@@ -1,0 +1,317 @@
+// fetchVodStreams over loopback against the fake panel for get_vod_streams answers of 10k, 100k
+// and 300k rows (~500 bytes a row), next to a QJsonDocument-based path (same HTTP client, the
+// answer parsed with QJsonDocument and mapped from QJsonObject on a worker). Reports per call:
+// time to the mapped list (the benchmark's time), the peak resident memory the call adds
+// (VmHWM after resetting it through /proc/self/clear_refs, minus the resident size before) and
+// the longest stall of the UI thread's event loop while the call runs (a 1 ms timer's largest
+// lateness).
+//
+//   cmake --build build/dev --target bench_panel_client
+//   build/dev/bin/bench_panel_client --benchmark_counters_tabular=true
+
+#include "FakePanelServer.h"
+#include "catalogue/Identifiers.h"
+#include "catalogue/PanelClient.h"
+#include "platform/HttpClient.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <time.h>
+
+namespace {
+
+// A get_vod_streams answer with the keys real panels send, in varied shapes.
+QByteArray vodAnswer(int rows)
+{
+    QRandomGenerator random(rows);
+    static const char *const words[] = {"La",      "noche", "del",     "último", "viaje",
+                                        "Sombras", "de",    "ciudad",  "El",     "regreso",
+                                        "Amor",    "en",    "tiempos", "Café"};
+    QByteArray out;
+    out.reserve(qsizetype(rows) * 520 + 64);
+    out.append('[');
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            out.append(',');
+        const QByteArray id = QByteArray::number(100000 + random.bounded(900000));
+        QByteArray title;
+        for (int w = 0, n = 2 + int(random.bounded(4)); w < n; ++w)
+            title.append(w ? " " : "").append(words[random.bounded(int(std::size(words)))]);
+        out.append("{\"num\":").append(QByteArray::number(i + 1));
+        out.append(",\"name\":\"").append(title).append("\",\"stream_type\":\"movie\"");
+        out.append(",\"stream_id\":").append(id);
+        switch (random.bounded(3)) {
+        case 0:
+            out.append(",\"stream_icon\":\"http://img.example.com/posters/")
+                .append(id)
+                .append(".jpg\"");
+            break;
+        case 1:
+            out.append(",\"stream_icon\":\"/images/").append(id).append(".jpg\"");
+            break;
+        default:
+            out.append(",\"stream_icon\":null,\"cover\":\"\"");
+            break;
+        }
+        if (random.bounded(2))
+            out.append(",\"rating\":\"")
+                .append(QByteArray::number(random.bounded(100) / 10.0))
+                .append('"');
+        else
+            out.append(",\"rating\":").append(QByteArray::number(random.bounded(100) / 10.0));
+        out.append(",\"rating_5based\":").append(QByteArray::number(random.bounded(50) / 10.0));
+        out.append(",\"added\":\"").append(QByteArray::number(1600000000 + i)).append('"');
+        out.append(",\"is_adult\":\"0\",\"category_id\":\"")
+            .append(QByteArray::number(random.bounded(40)))
+            .append('"');
+        out.append(",\"category_ids\":[")
+            .append(QByteArray::number(random.bounded(40)))
+            .append(']');
+        out.append(",\"container_extension\":\"")
+            .append(random.bounded(2) ? "mkv" : "mp4")
+            .append('"');
+        out.append(",\"custom_sid\":null,\"direct_source\":\"\"");
+        out.append(",\"backdrop_path\":[\"https://img.example.com/backdrops/")
+            .append(id)
+            .append(".jpg\"]");
+        out.append(",\"plot\":\"Una historia de demostración que ocupa algo de espacio en la "
+                   "respuesta.\"}");
+    }
+    out.append(']');
+    return out;
+}
+
+qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+struct Fixture
+{
+    FakePanelServer server;
+    HttpClient http;
+    PanelAccount account;
+    int rows = 0;
+
+    explicit Fixture(int rowCount)
+        : rows(rowCount)
+    {
+        server.serve("/player_api.php", FakePanelServer::Reply::json(vodAnswer(rows)));
+        account.serverUrl = server.baseUrl();
+        account.username = QStringLiteral("subscriber");
+        account.password = QStringLiteral("s3cret");
+        // The first request of a process sets up Qt's network stack (plugins, HTTP thread); that
+        // one-time cost is not what is measured here.
+        QCoro::waitFor(http.get(QUrl(server.baseUrl() + "/warm-up"), std::chrono::seconds(10)));
+    }
+};
+
+Fixture &fixture(int rows)
+{
+    static std::unique_ptr<Fixture> current;
+    if (!current || current->rows != rows) {
+        current.reset();
+        current = std::make_unique<Fixture>(rows);
+        malloc_trim(0);
+    }
+    return *current;
+}
+
+// The naive path: the same request, then QJsonDocument and QJsonObject on a worker.
+QList<ContentItem> mapWithQJson(QByteArray body, QString serverUrl, QString user, QString password)
+{
+    QList<ContentItem> items;
+    const QJsonArray rows = QJsonDocument::fromJson(body).array();
+    items.reserve(rows.size());
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        const QString id = row.value(QLatin1String("stream_id")).toVariant().toString();
+        QString poster;
+        for (const char *key : {"stream_icon", "cover", "movie_image", "poster_path"}) {
+            const QString text = row.value(QLatin1String(key)).toVariant().toString().trimmed();
+            if (!text.isEmpty()) {
+                poster = text;
+                break;
+            }
+        }
+        if (poster.startsWith(QLatin1Char('/')))
+            poster.prepend(serverUrl);
+        else if (!poster.isEmpty() && !poster.startsWith(QLatin1String("http")))
+            poster = serverUrl + QLatin1Char('/') + poster;
+        const QJsonArray backdrops = row.value(QLatin1String("backdrop_path")).toArray();
+        const QString backdrop =
+            backdrops.isEmpty() ? poster : backdrops.first().toString().trimmed();
+        const QString extension =
+            row.value(QLatin1String("container_extension")).toString(QStringLiteral("mp4"));
+        const double rating = row.value(QLatin1String("rating")).toVariant().toString().toDouble();
+        items.append(ContentItem(
+            QStringLiteral("vod_") + id, row.value(QLatin1String("name")).toString(), poster,
+            serverUrl + QStringLiteral("/movie/") + user + QLatin1Char('/') + password +
+                QLatin1Char('/') + id + QLatin1Char('.') + extension,
+            QStringLiteral("movie"), backdrop, rating));
+    }
+    return newestFirst(std::move(items), Identifiers::vod);
+}
+
+QCoro::Task<QList<ContentItem>> qjsonPath(HttpClient &http, PanelAccount account)
+{
+    const QUrl url =
+        PanelClient::buildUrl(account.serverUrl, QStringLiteral("/player_api.php"),
+                              {{QStringLiteral("username"), account.username},
+                               {QStringLiteral("password"), account.password},
+                               {QStringLiteral("action"), QStringLiteral("get_vod_streams")}});
+    HttpClient::Response response = co_await http.get(url, std::chrono::seconds(120));
+    QFuture<QList<ContentItem>> future =
+        QtConcurrent::run(&mapWithQJson, std::move(response.utf8Body), account.serverUrl,
+                          account.username, account.password);
+    co_return co_await future;
+}
+
+// Runs one call inside the event loop with a 1 ms probe timer; returns the call's result and
+// the probe's largest lateness in ms.
+template<typename MakeTask> std::pair<QList<ContentItem>, double> measured(MakeTask makeTask)
+{
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (now - last > 30000000 && qEnvironmentVariableIsSet("BENCH_TRACE"))
+            std::fprintf(stderr, "gap %.1f ms at %.1f ms\n", (now - last) / 1e6, last / 1e6);
+        worst = std::max(worst, now - last);
+        last = now;
+    });
+    timespec cpu0{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+    clock.start();
+    probe.start();
+    QList<ContentItem> items = QCoro::waitFor(makeTask());
+    probe.stop();
+    timespec cpu1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+    if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+        std::fprintf(stderr, "done at %.1f ms (last tick %.1f), UI thread CPU %.1f ms\n",
+                     clock.nsecsElapsed() / 1e6, last / 1e6,
+                     (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6);
+    worst = std::max(worst, clock.nsecsElapsed() - last);
+    return {std::move(items), std::max(0.0, worst / 1e6 - 1.0)};
+}
+
+template<typename MakeTask> void run(benchmark::State &state, Fixture &f, MakeTask makeTask)
+{
+    double worstStall = 0;
+    double peakMiB = 0;
+    qsizetype count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const qint64 before = statusKiB("VmRSS");
+        resetPeak();
+        state.ResumeTiming();
+
+        auto [items, stall] = measured(makeTask);
+
+        state.PauseTiming();
+        peakMiB = std::max(peakMiB, (statusKiB("VmHWM") - before) / 1024.0);
+        worstStall = std::max(worstStall, stall);
+        count = items.size();
+        // The future's shared state still holds the list and goes with a deferred delete; let
+        // it go here, with the list, outside the measured window.
+        items = {};
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (count != f.rows && qEnvironmentVariableIsEmpty("BENCH_ANY_COUNT"))
+        state.SkipWithError("wrong number of items");
+    state.counters["rows"] = double(count);
+    state.counters["peak_MiB"] = peakMiB;
+    state.counters["max_ui_stall_ms"] = worstStall;
+    state.counters["rows_per_s"] =
+        benchmark::Counter(double(f.rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_PanelClientFetchVodStreams(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    const std::chrono::seconds t(120);
+    PanelClient panel(f.http, {}, QStringLiteral("https://placeholder.example"), {},
+                      PanelClient::Timeouts{t, t, t, t, t, t});
+    run(state, f, [&] { return panel.fetchVodStreams(f.account, QStringLiteral("ALL")); });
+}
+
+void BM_QJsonDocumentPath(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    run(state, f, [&] { return qjsonPath(f.http, f.account); });
+}
+
+QCoro::Task<QList<ContentItem>> httpOnly(HttpClient &http, PanelAccount account)
+{
+    const QUrl url =
+        PanelClient::buildUrl(account.serverUrl, QStringLiteral("/player_api.php"),
+                              {{QStringLiteral("action"), QStringLiteral("get_vod_streams")}});
+    HttpClient::Response response = co_await http.get(url, std::chrono::seconds(120));
+    co_return QList<ContentItem>(qsizetype(response.utf8Body.size() > 0 ? 0 : 1));
+}
+
+void BM_HttpOnly(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    run(state, f, [&] { return httpOnly(f.http, f.account); });
+}
+BENCHMARK(BM_HttpOnly)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+BENCHMARK(BM_PanelClientFetchVodStreams)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_QJsonDocumentPath)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
