@@ -11,10 +11,12 @@ if(VELMORA_SANITIZE)
 endif()
 target_compile_definitions(velmora_options INTERFACE QT_NO_KEYWORDS)
 
-# velmora_add_library(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [LIBS ...])
-# One static library with its own QML module.
+# velmora_add_library(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [LIBS ...]
+#                     [DEPENDENCIES ...])
+# One static library with its own QML module. DEPENDENCIES names the QML modules whose types
+# its C++ types use (QtQuick for colors, sizes, rects), so QML tooling can resolve them.
 function(velmora_add_library target)
-    cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS;DEPENDENCIES" ${ARGN})
     add_library(${target} STATIC)
     string(REPLACE "." "/" module_path ${ARG_URI})
     qt_add_qml_module(${target}
@@ -24,7 +26,8 @@ function(velmora_add_library target)
         OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${module_path}
         SOURCES ${ARG_SOURCES}
         QML_FILES ${ARG_QML_FILES}
-        RESOURCES ${ARG_RESOURCES})
+        RESOURCES ${ARG_RESOURCES}
+        DEPENDENCIES ${ARG_DEPENDENCIES})
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
     target_link_libraries(${target} PUBLIC velmora_options ${ARG_LIBS})
 endfunction()
