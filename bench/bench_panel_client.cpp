@@ -4,7 +4,8 @@
 // time to the mapped list (the benchmark's time), the peak resident memory the call adds
 // (VmHWM after resetting it through /proc/self/clear_refs, minus the resident size before) and
 // the longest stall of the UI thread's event loop while the call runs (a 1 ms timer's largest
-// lateness).
+// lateness). BM_TransferOnly is the HTTP transfer alone, the part both paths share.
+// BENCH_TRACE=1 prints every stall above 30 ms and the UI thread's CPU time per call.
 //
 //   cmake --build build/dev --target bench_panel_client
 //   build/dev/bin/bench_panel_client --benchmark_counters_tabular=true
@@ -225,7 +226,8 @@ template<typename MakeTask> std::pair<QList<ContentItem>, double> measured(MakeT
     return {std::move(items), std::max(0.0, worst / 1e6 - 1.0)};
 }
 
-template<typename MakeTask> void run(benchmark::State &state, Fixture &f, MakeTask makeTask)
+template<typename MakeTask>
+void run(benchmark::State &state, Fixture &f, MakeTask makeTask, bool mapsRows = true)
 {
     double worstStall = 0;
     double peakMiB = 0;
@@ -250,7 +252,7 @@ template<typename MakeTask> void run(benchmark::State &state, Fixture &f, MakeTa
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    if (count != f.rows && qEnvironmentVariableIsEmpty("BENCH_ANY_COUNT"))
+    if (mapsRows && count != f.rows)
         state.SkipWithError("wrong number of items");
     state.counters["rows"] = double(count);
     state.counters["peak_MiB"] = peakMiB;
@@ -274,21 +276,22 @@ void BM_QJsonDocumentPath(benchmark::State &state)
     run(state, f, [&] { return qjsonPath(f.http, f.account); });
 }
 
+// The transfer alone, as a baseline for both paths.
 QCoro::Task<QList<ContentItem>> httpOnly(HttpClient &http, PanelAccount account)
 {
     const QUrl url =
         PanelClient::buildUrl(account.serverUrl, QStringLiteral("/player_api.php"),
                               {{QStringLiteral("action"), QStringLiteral("get_vod_streams")}});
-    HttpClient::Response response = co_await http.get(url, std::chrono::seconds(120));
-    co_return QList<ContentItem>(qsizetype(response.utf8Body.size() > 0 ? 0 : 1));
+    const HttpClient::Response response = co_await http.get(url, std::chrono::seconds(120));
+    co_return QList<ContentItem>();
 }
 
-void BM_HttpOnly(benchmark::State &state)
+void BM_TransferOnly(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    run(state, f, [&] { return httpOnly(f.http, f.account); });
+    run(
+        state, f, [&] { return httpOnly(f.http, f.account); }, false);
 }
-BENCHMARK(BM_HttpOnly)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
@@ -302,6 +305,11 @@ BENCHMARK(BM_PanelClientFetchVodStreams)
 BENCHMARK(BM_QJsonDocumentPath)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_TransferOnly)
     ->Arg(300000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

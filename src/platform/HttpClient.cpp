@@ -6,9 +6,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
 #include <QStringDecoder>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <memory>
 
@@ -106,30 +106,50 @@ bool isUtf8Already(const QByteArray &contentType)
     return mediaTypeOf(contentType) == "application/json";
 }
 
-struct DecodedBody
-{
-    std::optional<QByteArray> utf8;
-    QString error;
-};
-
-DecodedBody decodeBody(const QByteArray &body, const QByteArray &contentType)
-{
-    DecodedBody out;
-    out.utf8 = HttpClient::toUtf8(body, contentType, &out.error);
-    return out;
-}
-
 } // namespace
 
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
 {
-    // Transfers end by our own deadline, never by Qt's inactivity timer.
-    m_manager.setTransferTimeout(0);
-    m_manager.setAutoDeleteReplies(false);
+    m_thread.setObjectName(QStringLiteral("velmora-http"));
+    m_networkContext = new QObject;
+    m_networkContext->moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(
+        m_networkContext,
+        [this] {
+            m_manager = new QNetworkAccessManager(m_networkContext);
+            // Transfers end by our own deadline, never by Qt's inactivity timer.
+            m_manager->setTransferTimeout(0);
+            m_manager->setAutoDeleteReplies(false);
+        },
+        Qt::BlockingQueuedConnection);
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    QMetaObject::invokeMethod(
+        m_networkContext,
+        [this] {
+            // Aborting finishes every exchange still running, which settles its caller's future.
+            // An exchange resumed by an abort may start its next hop, hence the passes.
+            for (int pass = 0; pass <= maxRedirects + 1; ++pass) {
+                bool aborted = false;
+                for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>()) {
+                    if (!reply->isFinished()) {
+                        reply->abort();
+                        aborted = true;
+                    }
+                }
+                if (!aborted)
+                    break;
+            }
+            delete m_networkContext;
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
 
 QString HttpClient::describeAddress(const QUrl &url)
 {
@@ -186,20 +206,45 @@ std::optional<QByteArray> HttpClient::toUtf8(const QByteArray &body, const QByte
 
 QCoro::Task<HttpClient::Response> HttpClient::get(QUrl url, std::chrono::milliseconds timeout)
 {
-    Response response;
     if (!url.isValid() || url.host().isEmpty()) {
+        Response response;
         response.error = QStringLiteral("invalid address");
         co_return response;
     }
     if (!isHttpScheme(url)) {
+        Response response;
         response.error = QStringLiteral("unsupported scheme (%1)").arg(describeAddress(url));
         co_return response;
     }
 
+    // The transfer runs on the network thread, so a large answer never costs the UI thread a
+    // frame; only the finished response comes back here.
+    // The response travels in a shared box so that it can be moved out of the future here:
+    // the future's own copy would otherwise keep a large body alive until the future is gone.
+    using Box = std::shared_ptr<Response>;
+    auto promise = std::make_shared<QPromise<Box>>();
+    QFuture<Box> future = promise->future();
+    promise->start();
+    QNetworkAccessManager *manager = m_manager;
+    QMetaObject::invokeMethod(m_networkContext, [manager, promise, url, timeout] {
+        QCoro::connect(exchange(*manager, url, timeout), manager, [promise](Response response) {
+            promise->addResult(std::make_shared<Response>(std::move(response)));
+            promise->finish();
+        });
+    });
+    const Box box = co_await future;
+    Response response = std::move(*box);
+    co_return response;
+}
+
+QCoro::Task<HttpClient::Response> HttpClient::exchange(QNetworkAccessManager &manager, QUrl url,
+                                                       std::chrono::milliseconds timeout)
+{
+    Response response;
     // One deadline for the whole exchange, redirects included.
     QDeadlineTimer deadline(timeout, Qt::PreciseTimer);
     for (int hop = 0;; ++hop) {
-        Hop result = co_await fetchOnce(url, deadline, timeout);
+        Hop result = co_await fetchOnce(manager, url, deadline, timeout);
         if (!result.redirectTo)
             co_return std::move(result.response);
 
@@ -218,7 +263,8 @@ QCoro::Task<HttpClient::Response> HttpClient::get(QUrl url, std::chrono::millise
     }
 }
 
-QCoro::Task<HttpClient::Hop> HttpClient::fetchOnce(QUrl url, QDeadlineTimer deadline,
+QCoro::Task<HttpClient::Hop> HttpClient::fetchOnce(QNetworkAccessManager &manager, QUrl url,
+                                                   QDeadlineTimer deadline,
                                                    std::chrono::milliseconds timeout)
 {
     Hop hop;
@@ -236,7 +282,7 @@ QCoro::Task<HttpClient::Hop> HttpClient::fetchOnce(QUrl url, QDeadlineTimer dead
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
 
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(m_manager.get(request));
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager.get(request));
     QPointer<QNetworkReply> guard(reply.get());
 
     bool timedOut = false;
@@ -330,17 +376,11 @@ QCoro::Task<HttpClient::Hop> HttpClient::fetchOnce(QUrl url, QDeadlineTimer dead
     const QByteArray contentType = reply->rawHeader("Content-Type");
     reply.reset();
 
-    std::optional<QByteArray> utf8;
+    // Converting a large body takes a while; this is the network thread, not the UI thread.
     QString decodeError;
-    if (isUtf8Already(contentType)) {
-        utf8 = std::move(body);
-    } else {
-        // Converting a large body takes longer than a frame; keep it off the UI thread.
-        QFuture<DecodedBody> future = QtConcurrent::run(&decodeBody, std::move(body), contentType);
-        DecodedBody decoded = co_await future;
-        utf8 = std::move(decoded.utf8);
-        decodeError = std::move(decoded.error);
-    }
+    std::optional<QByteArray> utf8 = isUtf8Already(contentType)
+                                         ? std::optional<QByteArray>(std::move(body))
+                                         : toUtf8(body, contentType, &decodeError);
     if (!utf8) {
         response.error = QStringLiteral("%1 (%2)").arg(decodeError, address);
         co_return hop;

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QUrl>
 #include <chrono>
 #include <optional>
@@ -17,13 +18,14 @@
 // - Only status 200 is an answer. Any other status is reported as such, without a body.
 // - The body comes back as UTF-8, decoded from the charset of Content-Type; application/json
 //   without a charset is UTF-8 and anything else without one is ISO-8859-1. A UTF-8 body is handed
-//   back as received (no copy); other charsets are converted on a worker thread.
+//   back as received (no copy).
 // - Redirects are followed only to http and https URLs. No cookies, no cache, no stored
 //   credentials, no headers of the player's own; TLS errors are never ignored.
 // - Error descriptions name the address without user info, query or fragment, so they never
 //   carry credentials.
 //
-// Lives on the UI thread; any number of requests may be in flight.
+// Called from the UI thread; transfers run on a network thread of the client's own, so reading a
+// large answer never holds up the UI. Any number of requests may be in flight.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -68,8 +70,13 @@ private:
         Response response;
         std::optional<QUrl> redirectTo; // set when the answer was a redirect to follow
     };
-    QCoro::Task<Hop> fetchOnce(QUrl url, QDeadlineTimer deadline,
-                               std::chrono::milliseconds timeout);
+    // Both run on the network thread.
+    static QCoro::Task<Response> exchange(QNetworkAccessManager &manager, QUrl url,
+                                          std::chrono::milliseconds timeout);
+    static QCoro::Task<Hop> fetchOnce(QNetworkAccessManager &manager, QUrl url,
+                                      QDeadlineTimer deadline, std::chrono::milliseconds timeout);
 
-    QNetworkAccessManager m_manager;
+    QThread m_thread;
+    QObject *m_networkContext = nullptr; // lives on m_thread; owns the manager
+    QNetworkAccessManager *m_manager = nullptr;
 };

@@ -219,6 +219,21 @@ private Q_SLOTS:
         QCOMPARE(response.outcome, Outcome::Failed);
     }
 
+    // A client that goes away mid-request still settles its caller.
+    void destroyingTheClientSettlesRequestsInFlight()
+    {
+        FakePanelServer server;
+        Reply endless = Reply::json("[");
+        endless.endless = true;
+        server.serve("/endless", endless);
+        auto client = std::make_unique<HttpClient>();
+        auto task = client->get(QUrl(server.baseUrl() + "/endless"), 10s);
+        QTRY_VERIFY(!server.requests().isEmpty());
+        client.reset();
+        const auto response = QCoro::waitFor(std::move(task));
+        QCOMPARE(response.outcome, Outcome::Failed);
+    }
+
     void sendsNoHeadersOfItsOwnAndNoCookies()
     {
         FakePanelServer server;
