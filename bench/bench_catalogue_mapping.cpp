@@ -1,7 +1,7 @@
 // Maps generated get_vod_streams answers of 10k, 100k and 300k rows (~500 bytes a row) with the
 // catalogue mapping and with a QJsonDocument-based reference of the same rules, and reports
-// throughput (bytes/s) and the peak resident memory that one mapping adds, measured in a
-// forked child (VmHWM after resetting it through /proc/self/clear_refs).
+// throughput (bytes/s) and the peak resident memory that one mapping adds while its records are
+// held, measured in a forked child (VmHWM after resetting it through /proc/self/clear_refs).
 //
 // Throughput is computed from CPU time, which the other work on a shared machine disturbs least.
 //
@@ -245,23 +245,36 @@ const QByteArray &answer(int rows)
     return *found;
 }
 
+// With `release` 0 the clock covers what a caller waits for, parsing and mapping until the
+// records are ready; the records are released with the clock stopped and the heap trimmed, as a
+// fresh worker would find it. With `release` 1 the clock also covers releasing the records
+// (the full cycle of loading a list and dropping it).
 void run(benchmark::State &state,
          QList<ContentItem> (*map)(const QByteArray &, const MappingContext &))
 {
     const QByteArray &body = answer(int(state.range(0)));
+    const bool timedRelease = state.range(1) != 0;
     qsizetype count = 0;
     for (auto _ : state) {
-        const QList<ContentItem> items = map(body, context);
+        QList<ContentItem> items = map(body, context);
         count = items.size();
         benchmark::DoNotOptimize(items.constData());
+        if (!timedRelease) {
+            state.PauseTiming();
+            items = {};
+            malloc_trim(0);
+            state.ResumeTiming();
+        }
     }
     if (count != state.range(0))
         state.SkipWithError("wrong number of records");
     state.SetBytesProcessed(state.iterations() * body.size());
-    const double peak = double(peakIncrease(map, body));
     state.counters["answer_MB"] = double(body.size()) / 1e6;
-    state.counters["peak_MB"] = peak / 1e6;
-    state.counters["peak_x_answer"] = peak / double(body.size());
+    if (!timedRelease) {
+        const double peak = double(peakIncrease(map, body));
+        state.counters["peak_MB"] = peak / 1e6;
+        state.counters["peak_x_answer"] = peak / double(body.size());
+    }
 }
 
 void BM_Project(benchmark::State &state)
@@ -276,11 +289,13 @@ void BM_QJsonReference(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Project)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Project)
+    ->ArgNames({"rows", "release"})
+    ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QJsonReference)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(300'000)
+    ->ArgNames({"rows", "release"})
+    ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "catalogue/PanelText.h"
 
 #include <QJSEngine>
+#include <QSet>
 #include <QTest>
 #include <QTimeZone>
 #include <ctime>
@@ -230,6 +231,29 @@ private Q_SLOTS:
         QCOMPARE(slides[0].id, u"ad_12"_qs);
         QCOMPARE(slides[1].id, u"ad_7"_qs);
         QCOMPARE(slides[2].id, u"ad_3"_qs);
+    }
+
+    void newestFirstLongList()
+    {
+        // Every record lands once, highest number first, equal numbers in their list order.
+        QList<ContentItem> items;
+        for (int i = 0; i < 5000; ++i)
+            items.append(ContentItem(u"live_"_qs + QString::number((i * 7919) % 1000),
+                                     QString::number(i), {}, {}, u"live"_qs));
+        const QList<ContentItem> sorted = newestFirst(items, Identifiers::live);
+        QCOMPARE(sorted.size(), items.size());
+        QSet<QString> titles;
+        for (qsizetype i = 0; i < sorted.size(); ++i) {
+            titles.insert(sorted[i].title());
+            if (i == 0)
+                continue;
+            const qint64 previous = Identifiers::idNumber(sorted[i - 1].id(), Identifiers::live);
+            const qint64 current = Identifiers::idNumber(sorted[i].id(), Identifiers::live);
+            QVERIFY(previous >= current);
+            if (previous == current)
+                QVERIFY(sorted[i - 1].title().toInt() < sorted[i].title().toInt());
+        }
+        QCOMPARE(titles.size(), items.size());
     }
 
     void identifiers()
