@@ -20,6 +20,7 @@ enum ObservedProperty : quint64
     PropCoreIdle,
     PropVideoParams,
     PropTrackList,
+    PropSubText,
 };
 
 const MpvApi &mpv()
@@ -119,6 +120,7 @@ LibMpvEngine::LibMpvEngine(const Options &extraOptions, QObject *parent)
     mpv().observe_property(h, PropCoreIdle, "core-idle", MPV_FORMAT_FLAG);
     mpv().observe_property(h, PropVideoParams, "video-params", MPV_FORMAT_NODE);
     mpv().observe_property(h, PropTrackList, "track-list", MPV_FORMAT_NODE);
+    mpv().observe_property(h, PropSubText, "sub-text", MPV_FORMAT_STRING);
     mpv().set_wakeup_callback(
         h,
         [](void *context) {
@@ -142,6 +144,14 @@ void LibMpvEngine::attachVideoOutput()
     setPropertyNow(QStringLiteral("vo"), QStringLiteral("libmpv"));
     setPropertyNow(QStringLiteral("hwdec"), QStringLiteral("auto"));
     setPropertyNow(QStringLiteral("vid"), QStringLiteral("auto"));
+}
+
+void LibMpvEngine::setFit(int mode)
+{
+    setPropertyNow(QStringLiteral("keepaspect"),
+                   mode == 2 ? QStringLiteral("no") : QStringLiteral("yes"));
+    setPropertyNow(QStringLiteral("panscan"),
+                   mode == 1 ? QStringLiteral("1.0") : QStringLiteral("0.0"));
 }
 
 void LibMpvEngine::markRenderContextReady()
@@ -377,6 +387,10 @@ void LibMpvEngine::handlePropertyChange(const mpv_event_property &property, quin
         Q_EMIT videoParamsChanged(params);
         break;
     }
+    case PropSubText:
+        Q_EMIT subtitleTextChanged(present ? QString::fromUtf8(*static_cast<char **>(property.data))
+                                           : QString());
+        break;
     case PropTrackList: {
         if (!present)
             break;

@@ -28,6 +28,8 @@ public:
     // The video view switches the core to its own output; open() then waits for the view's render
     // context, since libmpv cannot show a picture without it.
     void attachVideoOutput();
+    // 0 contain (whole picture), 1 cover (fills, overflow cut), 2 fill (stretched).
+    void setFit(int mode);
     void markRenderContextReady();
 
     QCoro::Task<std::optional<QString>> setProperty(QString name, QString value) override;
@@ -59,6 +61,8 @@ Q_SIGNALS:
     void commandFinished(quint64 id, int error);
     // dispose() let go of the core; a video view lets go of it too.
     void coreReleased();
+    // The subtitle line on screen now (empty when none); the video view draws it.
+    void subtitleTextChanged(const QString &text);
 
 private:
     void drainEvents();

@@ -137,10 +137,29 @@ void MpvVideoView::setEngine(MpvEngine *engine)
             setHoldingWakeLock(false);
             update();
         });
+        connect(m_engine, &LibMpvEngine::subtitleTextChanged, this, [this](const QString &text) {
+            m_subtitleText = text;
+            Q_EMIT subtitleTextChanged();
+        });
+        m_engine->setFit(m_fillMode);
         setHoldingWakeLock(m_engine->playing());
+    }
+    if (!m_subtitleText.isEmpty()) {
+        m_subtitleText.clear();
+        Q_EMIT subtitleTextChanged();
     }
     Q_EMIT engineChanged();
     update();
+}
+
+void MpvVideoView::setFillMode(int mode)
+{
+    if (mode == m_fillMode)
+        return;
+    m_fillMode = mode;
+    if (m_engine)
+        m_engine->setFit(mode);
+    Q_EMIT fillModeChanged();
 }
 
 QQuickFramebufferObject::Renderer *MpvVideoView::createRenderer() const

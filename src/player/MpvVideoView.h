@@ -17,12 +17,19 @@ class MpvVideoView : public QQuickFramebufferObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MpvEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
+    // 0 contain, 1 cover, 2 fill.
+    Q_PROPERTY(int fillMode READ fillMode WRITE setFillMode NOTIFY fillModeChanged)
+    // The subtitle line to draw over the picture.
+    Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY subtitleTextChanged)
 public:
     explicit MpvVideoView(QQuickItem *parent = nullptr);
     ~MpvVideoView() override;
 
     MpvEngine *engine() const;
     void setEngine(MpvEngine *engine);
+    int fillMode() const { return m_fillMode; }
+    void setFillMode(int mode);
+    QString subtitleText() const { return m_subtitleText; }
 
     Renderer *createRenderer() const override;
     // The core of the attached engine, for the renderer; null once the engine is disposed.
@@ -33,6 +40,8 @@ public:
 
 Q_SIGNALS:
     void engineChanged();
+    void fillModeChanged();
+    void subtitleTextChanged();
 
 private:
     void setHoldingWakeLock(bool hold);
@@ -40,4 +49,6 @@ private:
     QPointer<LibMpvEngine> m_engine;
     std::shared_ptr<ItemLink> m_link;
     bool m_holdingWakeLock = false;
+    int m_fillMode = 0;
+    QString m_subtitleText;
 };
