@@ -19,6 +19,13 @@ std::optional<QStringList> storedList(const PreferencesStore &store)
     return list;
 }
 
+// False only when the stored text cannot hold an entry with this id: a text without escapes
+// holds its id literally. Saves decoding the whole list to find one entry.
+bool mayHoldId(const QString &stored, const QString &id)
+{
+    return stored.contains(u'\\') || stored.contains(id);
+}
+
 } // namespace
 
 FavoritesService::FavoritesService(PreferencesStore &store, DataProtector &protector)
@@ -65,6 +72,8 @@ QCoro::Task<std::optional<bool>> FavoritesService::isFavorite(QString id)
     if (!stored)
         co_return std::nullopt;
     for (const QString &text : *stored) {
+        if (!mayHoldId(text, id))
+            continue;
         const auto item = m_codec.decode(text, StoredItemCodec::Reader::Lenient);
         if (item && item->id() == id)
             co_return true;
@@ -85,6 +94,8 @@ QCoro::Task<bool> FavoritesService::toggleFavorite(ContentItem item)
 
     qsizetype found = -1;
     for (qsizetype i = 0; i < stored->size() && found < 0; ++i) {
+        if (!mayHoldId(stored->at(i), item.id()))
+            continue;
         const auto entry = m_codec.decode(stored->at(i), StoredItemCodec::Reader::Lenient);
         if (entry && entry->id() == item.id())
             found = i;

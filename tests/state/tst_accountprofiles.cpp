@@ -44,7 +44,10 @@ class TestAccountProfiles : public QObject
     std::unique_ptr<StateFixture> f;
     qint64 m_now = 1700000000000;
 
-    ProfileService profiles() { return ProfileService(*f->store, kEndpoint, [this] { return m_now; }); }
+    ProfileService profiles()
+    {
+        return ProfileService(*f->store, kEndpoint, [this] { return m_now; });
+    }
 
 private Q_SLOTS:
     void init() { f = std::make_unique<StateFixture>(); }
@@ -84,7 +87,8 @@ private Q_SLOTS:
         QTest::newRow("not an object") << QStringLiteral("[]");
         QTest::newRow("wrong type") << QStringLiteral("{\"serverUrl\":\"h\",\"isTrial\":\"1\"}");
         QTest::newRow("password of another key")
-            << QStringLiteral("{\"serverUrl\":\"h\",\"password\":\"enc1:sodium-mid:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"}");
+            << QStringLiteral("{\"serverUrl\":\"h\",\"password\":\"enc1:sodium-mid:"
+                              "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"}");
     }
 
     void unreadableAccountIsNoAccount()
@@ -148,12 +152,15 @@ private Q_SLOTS:
     void firstProfileWritesTheDefaultToo()
     {
         ProfileService service = profiles();
-        awaitTask(service.createProfile(QStringLiteral("  Ana "), QStringLiteral("http://a/1.png")));
+        awaitTask(
+            service.createProfile(QStringLiteral("  Ana "), QStringLiteral("http://a/1.png")));
         const QList<Profile> list = awaitTask(service.loadProfiles());
         QCOMPARE(names(list), QStringList({QStringLiteral("Principal"), QStringLiteral("Ana")}));
         QCOMPARE(list[1].id, QStringLiteral("1700000000000"));
-        QCOMPARE(f->storedList(kProfilesKey)[1],
-                 QStringLiteral("{\"id\":\"1700000000000\",\"name\":\"Ana\",\"avatarUrl\":\"http://a/1.png\"}"));
+        QCOMPARE(
+            f->storedList(kProfilesKey)[1],
+            QStringLiteral(
+                "{\"id\":\"1700000000000\",\"name\":\"Ana\",\"avatarUrl\":\"http://a/1.png\"}"));
         // Created within the same millisecond: still a distinct id (and so its own history).
         awaitTask(service.createProfile(QStringLiteral("Luis"), QString()));
         QCOMPARE(awaitTask(service.loadProfiles())[2].id, QStringLiteral("1700000000001"));
@@ -181,7 +188,8 @@ private Q_SLOTS:
         // The active one goes: the first remaining becomes active.
         awaitTask(service.deleteProfile(list[2].id));
         QCOMPARE(awaitTask(service.getActiveProfile()).id, QStringLiteral("default_1"));
-        QCOMPARE(names(awaitTask(service.loadProfiles())), QStringList{QStringLiteral("Principal")});
+        QCOMPARE(names(awaitTask(service.loadProfiles())),
+                 QStringList{QStringLiteral("Principal")});
         awaitTask(service.deleteProfile(QStringLiteral("default_1")));
         QCOMPARE(awaitTask(service.loadProfiles()).size(), 1);
     }
@@ -190,8 +198,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("name"); // empty: unreadable
-        QTest::newRow("no name") << QStringLiteral("{\"id\":\"7\",\"avatarUrl\":\"a\"}") << QStringLiteral("Perfil");
-        QTest::newRow("nulls") << QStringLiteral("{\"id\":null,\"name\":null,\"avatarUrl\":null}") << QStringLiteral("Perfil");
+        QTest::newRow("no name") << QStringLiteral("{\"id\":\"7\",\"avatarUrl\":\"a\"}")
+                                 << QStringLiteral("Perfil");
+        QTest::newRow("nulls") << QStringLiteral("{\"id\":null,\"name\":null,\"avatarUrl\":null}")
+                               << QStringLiteral("Perfil");
         QTest::newRow("number name") << QStringLiteral("{\"id\":\"7\",\"name\":5}") << QString();
         QTest::newRow("not JSON") << QStringLiteral("Ana") << QString();
     }
@@ -215,11 +225,14 @@ private Q_SLOTS:
         QCOMPARE(names(list), QStringList{QStringLiteral("Eva")});
         QCOMPARE(active.id, QStringLiteral("default_1"));
         // Adding a profile keeps the entry it could not read, exactly as stored.
-        awaitTask(service.addProfile(Profile{QStringLiteral("10"), QStringLiteral("Leo"), QString()}));
-        QCOMPARE(f->storedList(kProfilesKey),
-                 QStringList({stored, other, QString::fromUtf8(Profile{QStringLiteral("10"),
-                                                                       QStringLiteral("Leo"), QString()}
-                                                                   .toJson())}));
+        awaitTask(
+            service.addProfile(Profile{QStringLiteral("10"), QStringLiteral("Leo"), QString()}));
+        QCOMPARE(
+            f->storedList(kProfilesKey),
+            QStringList(
+                {stored, other,
+                 QString::fromUtf8(
+                     Profile{QStringLiteral("10"), QStringLiteral("Leo"), QString()}.toJson())}));
     }
 
     void profileStoreFailuresAreSwallowed()
@@ -228,9 +241,11 @@ private Q_SLOTS:
         f->reopen();
         ProfileService service = profiles();
         awaitTask(service.createProfile(QStringLiteral("Ana"), QString()));
-        awaitTask(service.setActiveProfile(Profile{QStringLiteral("1"), QStringLiteral("x"), QString()}));
+        awaitTask(
+            service.setActiveProfile(Profile{QStringLiteral("1"), QStringLiteral("x"), QString()}));
         awaitTask(service.deleteProfile(QStringLiteral("default_1")));
-        QCOMPARE(names(awaitTask(service.loadProfiles())), QStringList{QStringLiteral("Principal")});
+        QCOMPARE(names(awaitTask(service.loadProfiles())),
+                 QStringList{QStringLiteral("Principal")});
         QCOMPARE(awaitTask(service.getActiveProfile()).id, QStringLiteral("default_1"));
     }
 };

@@ -304,6 +304,16 @@ private Q_SLOTS:
         QCOMPARE(items[1].streamUrl(), movie(1).streamUrl()); // stored plain, read as is
     }
 
+    void escapedIdIsFoundByToggle()
+    {
+        // Another writer may escape any character; the id still matches.
+        f->put(kFavoritesKey, QStringList{QStringLiteral("{\"id\":\"vod_\\u0031\"}"),
+                                          QString::fromUtf8(movie(2).toCatalogueJson())});
+        QCOMPARE(*awaitTask(favorites->isFavorite(QStringLiteral("vod_1"))), true);
+        QVERIFY(awaitTask(favorites->toggleFavorite(movie(1))));
+        QCOMPARE(ids(*awaitTask(favorites->loadFavorites())), QStringList{QStringLiteral("vod_2")});
+    }
+
     void withoutProtectionNothingIsWritten()
     {
         auto unprotected = f->makeProtector(false);

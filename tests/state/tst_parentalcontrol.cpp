@@ -16,7 +16,8 @@ class TestParentalControl : public QObject
 
     std::unique_ptr<ParentalControl> control()
     {
-        auto c = std::make_unique<ParentalControl>(*f->store, ParentalControl::DigestCost::minimum());
+        auto c =
+            std::make_unique<ParentalControl>(*f->store, ParentalControl::DigestCost::minimum());
         awaitTask(c->loadParentalState());
         return c;
     }
@@ -45,8 +46,9 @@ private Q_SLOTS:
         auto parental = control();
         const ParentalControl::PinResult result = awaitTask(parental->setParentalPin(typed));
         QCOMPARE(result.accepted, accepted);
-        QCOMPARE(result.message, accepted ? QStringLiteral("PIN establecido. Selecciona las categorías a bloquear.")
-                                          : QStringLiteral("El PIN debe tener 4 dígitos."));
+        QCOMPARE(result.message,
+                 accepted ? QStringLiteral("PIN establecido. Selecciona las categorías a bloquear.")
+                          : QStringLiteral("El PIN debe tener 4 dígitos."));
         QCOMPARE(parental->isPinSet(), accepted);
         QCOMPARE(f->store->contains(kPinKey), accepted);
     }
@@ -87,10 +89,11 @@ private Q_SLOTS:
         auto parental = control();
         QSignalSpy changed(parental.get(), &ParentalControl::stateChanged);
         // Blocked ids without a PIN ask for nothing.
-        QCOMPARE(awaitTask(parental->saveBlockedCategories({QStringLiteral("12"), QStringLiteral("7"),
-                                                           QStringLiteral("12")})),
+        QCOMPARE(awaitTask(parental->saveBlockedCategories(
+                     {QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("12")})),
                  QStringLiteral("Categorías bloqueadas actualizadas."));
-        QCOMPARE(parental->blockedCategories(), QStringList({QStringLiteral("12"), QStringLiteral("7")}));
+        QCOMPARE(parental->blockedCategories(),
+                 QStringList({QStringLiteral("12"), QStringLiteral("7")}));
         QVERIFY(!parental->requiresPin(QStringLiteral("12")));
         QVERIFY(awaitTask(parental->setParentalPin(QStringLiteral("1111"))).accepted);
         QVERIFY(parental->requiresPin(QStringLiteral("12")));
@@ -101,7 +104,8 @@ private Q_SLOTS:
         auto later = control();
         QVERIFY(later->requiresPin(QStringLiteral("7")));
 
-        QCOMPARE(awaitTask(later->clearParentalControl()), QStringLiteral("Control Parental desactivado."));
+        QCOMPARE(awaitTask(later->clearParentalControl()),
+                 QStringLiteral("Control Parental desactivado."));
         QVERIFY(!later->requiresPin(QStringLiteral("7")));
         QVERIFY(later->blockedCategories().isEmpty());
         f->reopen();

@@ -108,11 +108,13 @@ private Q_SLOTS:
                   PreferencesStore::serialize({{QStringLiteral("k"), QStringLiteral("v")}}));
         PreferencesStore store(path());
         bool firstDone = false;
-        auto first = [&]() -> QCoro::Task<bool> {
+        // Named: a coroutine lambda must outlive its coroutine.
+        auto firstCaller = [&]() -> QCoro::Task<bool> {
             const bool ok = co_await store.open();
             firstDone = true;
             co_return ok;
-        }();
+        };
+        auto first = firstCaller();
         // The load runs on the disk worker: the second caller arrives while it is running.
         QVERIFY(!firstDone);
         auto second = store.open();
