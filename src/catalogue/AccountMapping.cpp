@@ -137,7 +137,8 @@ MappingResult<std::optional<PanelAccount>> mapSignIn(const QByteArray &body,
         if (!error)
             error = PanelJson::keyOf(field, key);
         if (!error && key == "user_info") {
-            user = {};
+            for (Value &value : user)
+                value.reset();
             od::value value = field.value();
             od::json_type type;
             error = value.type().get(type);

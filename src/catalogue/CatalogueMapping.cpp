@@ -202,12 +202,9 @@ MappingResult<QList<Record>> mapRows(const QByteArray &body, MapRow &&mapRow)
     od::array array;
     if (const auto error = document.document().get_array().get(array))
         return PanelJson::malformed(QStringLiteral("answer is not JSON"), error);
-    size_t count = 0;
-    if (const auto error = array.count_elements().get(count))
-        return PanelJson::malformed(QStringLiteral("answer is not JSON"), error);
-
+    // Counting the elements first would cost a pass over the whole answer; growing the list
+    // (relocated, not copied) is cheaper, and its unused room is never touched.
     QList<Record> records;
-    records.reserve(qsizetype(count));
     for (auto element : array) {
         const auto index = records.size();
         od::value value;
@@ -222,10 +219,8 @@ MappingResult<QList<Record>> mapRows(const QByteArray &body, MapRow &&mapRow)
         od::object object;
         if ((error = value.get_object().get(object)))
             return PanelJson::malformed(QStringLiteral("element %1").arg(index), error);
-        Record record;
-        if ((error = mapRow(object, record)))
+        if ((error = mapRow(object, records.emplaceBack())))
             return PanelJson::malformed(QStringLiteral("element %1").arg(index), error);
-        records.append(std::move(record));
     }
     if (auto failure = document.expectEnd())
         return *failure;
@@ -290,7 +285,8 @@ MappingResult<std::optional<QString>> mapVodBackdrop(const QByteArray &body,
         if (!error)
             error = PanelJson::keyOf(field, key);
         if (!error && key == "info") {
-            info = {};
+            for (Value &value : info)
+                value.reset();
             od::value value = field.value();
             error = value.type().get(type);
             hasInfo = !error && type != od::json_type::null;

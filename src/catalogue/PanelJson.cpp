@@ -82,7 +82,7 @@ bool isShortestDecimal(std::string_view t)
     return significant > 0 && significant <= 15;
 }
 
-bool numberText(std::string_view token, std::string_view &out, QByteArray &storage)
+bool numberText(std::string_view token, std::string_view &out, NumberBuffer &storage)
 {
     bool integer = false;
     if (!isJsonNumber(token, integer))
@@ -106,10 +106,13 @@ bool numberText(std::string_view token, std::string_view &out, QByteArray &stora
     const auto format = (magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21))
                             ? std::chars_format::fixed
                             : std::chars_format::scientific;
-    char buffer[400];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, format);
-    storage = QByteArray(buffer, qsizetype(written.ptr - buffer));
-    out = std::string_view(storage.constData(), size_t(storage.size()));
+    const auto written =
+        std::to_chars(storage.data(), storage.data() + storage.size(), value, format);
+    if (written.ec != std::errc()) {
+        out = token;
+        return true;
+    }
+    out = std::string_view(storage.data(), size_t(written.ptr - storage.data()));
     return true;
 }
 
@@ -254,7 +257,10 @@ error_code read(od::value value, Value &out, ArrayRead arrays)
                 return error;
             out.firstHasText = first.hasText();
             out.firstText = first.text;
-            out.firstStorage = std::move(first.storage);
+            if (first.kind == Value::Number && first.text.data() == first.storage.data()) {
+                out.firstStorage = first.storage;
+                out.firstText = std::string_view(out.firstStorage.data(), first.text.size());
+            }
         }
         return simdjson::SUCCESS;
     }
@@ -400,7 +406,7 @@ std::optional<MappingFailure> Document::expect(od::json_type expected)
         std::string_view token;
         error = m_document.raw_json_token().get(token);
         std::string_view text;
-        QByteArray storage;
+        NumberBuffer storage;
         if (!error && !numberText(trimTrailingSpace(token), text, storage))
             error = simdjson::NUMBER_ERROR;
         break;

@@ -22,6 +22,9 @@ using simdjson::error_code;
 // wrote them, however large), a boolean as true or false. Absent keys, null, arrays and objects
 // have no text. Texts are UTF-8 views into the answer (or the parser's buffers), valid while the
 // Document lives; nothing is copied until a record needs it.
+// Room for the usual text of any double ("-1.2345678901234567e-308", "0.00000123456789012345").
+using NumberBuffer = std::array<char, 40>;
+
 struct Value
 {
     enum Kind : quint8
@@ -41,9 +44,22 @@ struct Value
     bool nonEmpty = false;
     bool firstHasText = false;
     std::string_view firstText;
-    // Holds a number's text when it differs from the panel's spelling (7.0 is 7).
-    QByteArray storage;
-    QByteArray firstStorage;
+    // Holds a number's text when it differs from the panel's spelling (7.0 is 7). Left
+    // uninitialised: a row's values are built for every row of a long list.
+    NumberBuffer storage;
+    NumberBuffer firstStorage;
+
+    Value() = default;
+    // `text` may point into `storage`: a Value stays where it was read.
+    Value(const Value &) = delete;
+    Value &operator=(const Value &) = delete;
+
+    void reset()
+    {
+        kind = Absent;
+        boolean = nonEmpty = firstHasText = false;
+        text = firstText = {};
+    }
 
     bool hasText() const { return kind == Text || kind == Number || kind == Boolean; }
     // Present means neither absent nor null.
@@ -102,7 +118,7 @@ error_code read(od::value value, Value &out, ArrayRead arrays = ArrayRead::Skip)
 
 // The text of a JSON number token: the token itself when it is already in its usual form, else
 // the usual form written into `storage`. False when the token is not a JSON number.
-bool numberText(std::string_view token, std::string_view &out, QByteArray &storage);
+bool numberText(std::string_view token, std::string_view &out, NumberBuffer &storage);
 
 // A string value's UTF-8 text: a view into the answer, or into the parser's buffer when it
 // held escapes.
@@ -140,7 +156,7 @@ error_code readFields(od::object object, const std::array<std::string_view, N> &
         const int index = indexOfKey(keys, key);
         if (index < 0)
             continue;
-        values[size_t(index)] = Value();
+        values[size_t(index)].reset();
         const ArrayRead arrays =
             (firstElementKeys & (1u << index)) ? ArrayRead::FirstElement : ArrayRead::Skip;
         if (const auto error = read(field.value(), values[size_t(index)], arrays))

@@ -80,7 +80,8 @@ error_code mapEpisode(od::object row, const MappingContext &context, const QStri
         if (const auto error = PanelJson::keyOf(field, key))
             return error;
         if (key == "info") {
-            info = {};
+            for (Value &value : info)
+                value.reset();
             od::object object;
             bool isObject = false;
             if (const auto error = openInfo(field.value(), object, isObject, failure))
@@ -94,7 +95,7 @@ error_code mapEpisode(od::object row, const MappingContext &context, const QStri
         const int index = PanelJson::indexOfKey(episodeKeys, key);
         if (index < 0)
             continue;
-        v[size_t(index)] = Value();
+        v[size_t(index)].reset();
         if (const auto error = PanelJson::read(field.value(), v[size_t(index)]))
             return error;
     }
@@ -274,7 +275,8 @@ MappingResult<SeriesDetails> mapSeriesInfo(const QByteArray &body, const Mapping
         if (!error)
             error = PanelJson::keyOf(field, key);
         if (!error && key == "info") {
-            info = {};
+            for (Value &value : info)
+                value.reset();
             od::object object;
             bool isObject = false;
             error = openInfo(field.value(), object, isObject, failure);
