@@ -368,6 +368,67 @@ bool PlayerScreen::handleKey(int key)
     return true;
 }
 
+bool PlayerScreen::openTrackMenu(bool)
+{
+    if (isLive() || !m_engines.mpv())
+        return false;
+    m_hideTimer.stop();
+    return true;
+}
+
+QString PlayerScreen::trackRowText(const TrackInfo &track)
+{
+    if (!track.titleText().isEmpty())
+        return track.titleText();
+    if (!track.languageText().isEmpty())
+        return track.languageText().toUpper();
+    return QStringLiteral("Pista ") + track.id;
+}
+
+QVariantList PlayerScreen::trackMenuRows(bool audio) const
+{
+    QVariantList rows;
+    const MpvEngine *mpv = m_engines.mpv();
+    if (!mpv)
+        return rows;
+    const TrackLists lists = mpv->tracks();
+    const QString selected = audio ? mpv->selectedAudio().id : mpv->selectedSubtitle().id;
+    for (const TrackInfo &track : audio ? lists.audio : lists.subtitle) {
+        rows << QVariantMap{{QStringLiteral("id"), track.id},
+                            {QStringLiteral("text"), trackRowText(track)},
+                            {QStringLiteral("selected"), track.id == selected}};
+    }
+    return rows;
+}
+
+void PlayerScreen::chooseTrack(bool audio, int row)
+{
+    MpvEngine *mpv = m_engines.mpv();
+    if (mpv && !isLive()) {
+        const TrackLists lists = mpv->tracks();
+        const QList<TrackInfo> &list = audio ? lists.audio : lists.subtitle;
+        TrackInfo track;
+        if (row < 0)
+            track = audio ? TrackInfo::autoTrack() : TrackInfo::noTrack();
+        else if (row < list.size())
+            track = list.at(row);
+        // An engine that refuses the track changes nothing; the menu closes all the same.
+        if (!track.id.isEmpty()) {
+            if (audio)
+                mpv->setAudioTrack(track);
+            else
+                mpv->setSubtitleTrack(track);
+        }
+        Q_EMIT tracksChanged();
+    }
+    trackMenuClosed();
+}
+
+void PlayerScreen::trackMenuClosed()
+{
+    restartHideTimer();
+}
+
 void PlayerScreen::requestExit()
 {
     if (m_closed || m_exitConfirmationOpen)

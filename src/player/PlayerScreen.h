@@ -123,6 +123,15 @@ public:
     Q_INVOKABLE void doubleClick();
     // A key-down not consumed by a focused control; true when the screen handled it.
     Q_INVOKABLE bool handleKey(int key);
+    // The track menus: open only for an on-demand item while the libmpv engine exists.
+    Q_INVOKABLE bool openTrackMenu(bool audio);
+    // Rows after the fixed first one: {id, text, selected}, following the engine's lists.
+    Q_INVOKABLE QVariantList trackMenuRows(bool audio) const;
+    // Index -1 is the fixed first row ("Audio Automático (Default)" / "Subtítulos Desactivados").
+    Q_INVOKABLE void chooseTrack(bool audio, int row);
+    Q_INVOKABLE void trackMenuClosed();
+    // A row's text: the title, else the language in capitals, else "Pista " and the id.
+    static QString trackRowText(const TrackInfo &track);
     Q_INVOKABLE void requestExit();
     Q_INVOKABLE void answerExit(bool leave);
     // Whenever the screen goes away: restores the window and releases the engines.

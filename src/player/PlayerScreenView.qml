@@ -13,9 +13,6 @@ FocusScope {
     required property PlayerScreen screen
     readonly property color accent: Theme.accent
 
-    // Lets the track menus follow the engine while open.
-    signal trackMenuRequested(bool audio)
-
     focus: true
     Component.onCompleted: forceActiveFocus()
 
@@ -114,6 +111,7 @@ FocusScope {
 
     // 4. Unlock.
     IconButton {
+        objectName: "unlockButton"
         anchors.centerIn: parent
         visible: root.screen.locked && root.screen.controlsVisible && !root.screen.pip
         iconName: "lock_open"
@@ -124,6 +122,7 @@ FocusScope {
 
     // 5. Leave full screen.
     FilledButton {
+        objectName: "leaveFullScreenButton"
         anchors.top: parent.top
         anchors.topMargin: 24
         anchors.horizontalCenter: parent.horizontalCenter
@@ -140,6 +139,7 @@ FocusScope {
     Rectangle {
         id: overlay
 
+        objectName: "overlay"
         anchors.fill: parent
         visible: root.screen.controlsVisible && !root.screen.locked && !root.screen.pip
         color: Qt.rgba(0, 0, 0, 0.54)
@@ -195,6 +195,7 @@ FocusScope {
 
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
+                            objectName: "qualityBadge"
                             visible: root.screen.qualityLabel.length > 0
                             radius: 4
                             color: Qt.rgba(1, 1, 1, 0.12)
@@ -215,6 +216,7 @@ FocusScope {
                         }
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
+                            objectName: "liveBadge"
                             visible: root.screen.isLive
                             radius: 4
                             color: root.accent
@@ -232,6 +234,7 @@ FocusScope {
                             }
                         }
                         IconButton {
+                            objectName: "lockButton"
                             iconName: "lock"
                             toolTipText: "Bloquear Pantalla"
                             onClicked: root.screen.lock()
@@ -258,16 +261,18 @@ FocusScope {
                             onClicked: root.screen.cycleFit()
                         }
                         IconButton {
+                            objectName: "audioTracksButton"
                             visible: !root.screen.isLive
                             iconName: "audiotrack"
                             toolTipText: "Pistas de Audio / Idiomas"
-                            onClicked: root.trackMenuRequested(true)
+                            onClicked: trackMenu.show(true)
                         }
                         IconButton {
+                            objectName: "subtitlesButton"
                             visible: !root.screen.isLive
                             iconName: "subtitles"
                             toolTipText: "Subtítulos"
-                            onClicked: root.trackMenuRequested(false)
+                            onClicked: trackMenu.show(false)
                         }
                         IconButton {
                             iconName: root.screen.fullScreen ? "fullscreen_exit" : "fullscreen"
@@ -289,6 +294,7 @@ FocusScope {
 
                 IconButton {
                     anchors.verticalCenter: parent.verticalCenter
+                    objectName: "previousButton"
                     visible: root.screen.showPrevious
                     iconName: "skip_previous"
                     iconSize: root.screen.isLive ? 42 : 36
@@ -302,6 +308,7 @@ FocusScope {
                 IconButton {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: !root.screen.isLive
+                    objectName: "backTenButton"
                     iconName: "replay_10"
                     iconSize: 38
                     onClicked: root.screen.seekBy(-10)
@@ -337,6 +344,7 @@ FocusScope {
                 }
                 IconButton {
                     anchors.verticalCenter: parent.verticalCenter
+                    objectName: "nextButton"
                     visible: root.screen.showNext
                     iconName: "skip_next"
                     iconSize: root.screen.isLive ? 42 : 36
@@ -350,6 +358,7 @@ FocusScope {
 
             // Bottom row: the position, for what plays in the libmpv engine.
             ColumnLayout {
+                objectName: "positionRow"
                 Layout.fillWidth: true
                 visible: root.screen.showsPositionRow
                 spacing: 0
@@ -414,10 +423,139 @@ FocusScope {
         }
     }
 
+    // "Pistas de Audio / Idiomas" and "Subtítulos": follow the engine's lists while open.
+    BottomPanel {
+        id: trackMenu
+
+        property bool audio: true
+        property var rows: []
+
+        function show(forAudio) {
+            if (!root.screen.openTrackMenu(forAudio))
+                return;
+            audio = forAudio;
+            rows = root.screen.trackMenuRows(forAudio);
+            open();
+        }
+
+        title: audio ? "Pistas de Audio / Idiomas" : "Subtítulos"
+        onClosed: root.screen.trackMenuClosed()
+        onOpened: {
+            trackList.currentIndex = 0;
+            trackList.forceActiveFocus();
+        }
+
+        Connections {
+            target: root.screen
+            enabled: trackMenu.opened
+
+            function onTracksChanged() {
+                trackMenu.rows = root.screen.trackMenuRows(trackMenu.audio);
+            }
+        }
+
+        Text {
+            visible: trackMenu.rows.length === 0
+            text: "No se encontraron pistas adicionales."
+            color: Theme.textSecondary
+            font.pixelSize: 15
+        }
+
+        ListView {
+            id: trackList
+
+            // Row 0 is the fixed choice; then one row per entry of the engine's list.
+            readonly property var allRows: [{
+                    "id": "",
+                    "text": trackMenu.audio ? "Audio Automático (Default)" : "Subtítulos Desactivados",
+                    "selected": false,
+                    "fixed": true
+                }].concat(trackMenu.rows)
+
+            visible: trackMenu.rows.length > 0
+            width: parent ? parent.width : 400
+            implicitHeight: Math.min(contentHeight, 360)
+            clip: true
+            focus: true
+            keyNavigationEnabled: true
+            model: allRows
+            delegate: TrackRow {
+                required property var modelData
+                required property int index
+
+                width: trackList.width
+                focus: ListView.isCurrentItem
+                text: modelData.text
+                selected: modelData.selected
+                iconName: modelData.fixed ? (trackMenu.audio ? "audiotrack" : "subtitles_off")
+                                          : modelData.selected ? "check"
+                                                               : trackMenu.audio ? "audiotrack" : "subtitles"
+                iconColor: modelData.fixed || modelData.selected ? root.accent : Qt.rgba(1, 1, 1, 0.6)
+                onActivated: {
+                    root.screen.chooseTrack(trackMenu.audio, index - 1);
+                    trackMenu.close();
+                }
+            }
+        }
+    }
+
+    component TrackRow: Rectangle {
+        id: row
+
+        property alias text: label.text
+        property alias iconName: icon.name
+        property alias iconColor: icon.color
+        property bool selected: false
+
+        signal activated
+
+        implicitHeight: 46
+        radius: 8
+        activeFocusOnTab: true
+        color: activeFocus ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+        border.width: activeFocus ? 2 : 0
+        border.color: "white"
+        Keys.onReturnPressed: activated()
+        Keys.onEnterPressed: activated()
+        Keys.onSpacePressed: activated()
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Select) {
+                activated();
+                event.accepted = true;
+            }
+        }
+
+        TapHandler {
+            onTapped: row.activated()
+        }
+        Row {
+            anchors.left: parent.left
+            anchors.leftMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 14
+
+            Icon {
+                id: icon
+
+                anchors.verticalCenter: parent.verticalCenter
+                size: 22
+            }
+            Text {
+                id: label
+
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                color: row.selected ? root.accent : "white"
+                font.pixelSize: 15
+            }
+        }
+    }
+
     // The exit question.
     ConfirmDialog {
         id: exitDialog
 
+        objectName: "exitDialog"
         title: "Salir del Reproductor"
         text: "¿Seguro que deseas detener la reproducción y regresar?"
         cancelText: "Seguir Viendo"

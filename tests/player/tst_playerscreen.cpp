@@ -316,6 +316,45 @@ private Q_SLOTS:
         QTRY_VERIFY(factory.log.contains(QStringLiteral("mpv seek 95")));
     }
 
+    void trackMenusListEveryEntryAndChoose()
+    {
+        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        FakeMpvEngine *mpv = factory.mpvMade.last();
+        TrackLists tracks;
+        tracks.audio << TrackInfo{QStringLiteral("1"), {}, QStringLiteral("eng")}
+                     << TrackInfo{QStringLiteral("2"), QStringLiteral("Español"),
+                                  QStringLiteral("spa")};
+        mpv->currentTracks = tracks;
+        mpv->audio = tracks.audio[3];
+        QTRY_VERIFY(!screen->controlsVisible()); // let the hide timer run once
+        screen->click();
+        QVERIFY(screen->openTrackMenu(true));
+        QTest::qWait(60);
+        QVERIFY(screen->controlsVisible()); // the menu holds the overlay
+        const QVariantList rows = screen->trackMenuRows(true);
+        // With the fixed first row drawn by the view, five rows in all.
+        QCOMPARE(rows.size(), 4);
+        QStringList texts;
+        for (const QVariant &row : rows)
+            texts << row.toMap().value(QStringLiteral("text")).toString();
+        QCOMPARE(texts, (QStringList{"Pista auto", "Pista no", "ENG", "Español"}));
+        QVERIFY(rows[3].toMap().value(QStringLiteral("selected")).toBool());
+
+        factory.log.clear();
+        screen->chooseTrack(false, -1);
+        QCOMPARE(factory.log, QStringList{"mpv sid no"});
+        screen->chooseTrack(true, 2);
+        QCOMPARE(factory.log.last(), QStringLiteral("mpv aid 1"));
+        QTRY_VERIFY(!screen->controlsVisible()); // the hide timer runs again after a choice
+    }
+
+    void liveChannelsHaveNoTrackMenus()
+    {
+        auto screen = open(item(QStringLiteral("live_1"), QStringLiteral("live")), {}, 0);
+        QVERIFY(!screen->openTrackMenu(true));
+        QVERIFY(!screen->showsPositionRow());
+    }
+
     void formatTime_data()
     {
         QTest::addColumn<qint64>("seconds");
