@@ -1,5 +1,6 @@
 #include "FakePanelServer.h"
 #include "LogCapture.h"
+#include "RunTask.h"
 #include "catalogue/ApiService.h"
 #include "platform/HttpClient.h"
 
@@ -19,7 +20,7 @@ class TestApiService : public QObject
     {
         server.serve("/api/app_bootstrap.php", Reply::json(answer));
         ApiService api(m_http, server.baseUrl(), std::chrono::seconds(2));
-        return QCoro::waitFor(api.fetchBootstrapConfig(dns));
+        return runTask(api.fetchBootstrapConfig(dns));
     }
 
 private Q_SLOTS:
@@ -50,8 +51,7 @@ private Q_SLOTS:
     {
         LogCapture log;
         ApiService api(m_http, QString());
-        QCOMPARE(QCoro::waitFor(api.fetchBootstrapConfig(ApiService::dnsEntryName)),
-                 BootstrapConfig());
+        QCOMPARE(runTask(api.fetchBootstrapConfig(ApiService::dnsEntryName)), BootstrapConfig());
         QVERIFY(log.lines().isEmpty());
     }
 
@@ -126,8 +126,7 @@ private Q_SLOTS:
         server.serve("/api/app_bootstrap.php", reply);
         LogCapture log;
         ApiService api(m_http, server.baseUrl(), std::chrono::milliseconds(300));
-        QCOMPARE(QCoro::waitFor(api.fetchBootstrapConfig(ApiService::dnsEntryName)),
-                 BootstrapConfig());
+        QCOMPARE(runTask(api.fetchBootstrapConfig(ApiService::dnsEntryName)), BootstrapConfig());
         const QStringList lines = log.lines();
         QCOMPARE(lines.size(), logged ? 1 : 0);
         if (logged)

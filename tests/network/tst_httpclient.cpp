@@ -1,4 +1,5 @@
 #include "FakePanelServer.h"
+#include "RunTask.h"
 #include "platform/HttpClient.h"
 
 #include <QCoroTask>
@@ -16,7 +17,7 @@ class TestHttpClient : public QObject
 
     HttpClient::Response get(const QString &url, std::chrono::milliseconds timeout = 5s)
     {
-        return QCoro::waitFor(m_client.get(QUrl(url), timeout));
+        return runTask(m_client.get(QUrl(url), timeout));
     }
 
     HttpClient m_client;
@@ -230,7 +231,7 @@ private Q_SLOTS:
         auto task = client->get(QUrl(server.baseUrl() + "/endless"), 10s);
         QTRY_VERIFY(!server.requests().isEmpty());
         client.reset();
-        const auto response = QCoro::waitFor(std::move(task));
+        const auto response = runTask(std::move(task));
         QCOMPARE(response.outcome, Outcome::Failed);
     }
 

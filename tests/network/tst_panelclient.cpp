@@ -1,5 +1,6 @@
 #include "FakePanelServer.h"
 #include "LogCapture.h"
+#include "RunTask.h"
 #include "catalogue/PanelClient.h"
 #include "platform/HttpClient.h"
 
@@ -71,26 +72,25 @@ class TestPanelClient : public QObject
     {
         switch (op) {
         case Op::LiveCategories:
-            return !QCoro::waitFor(panel.fetchLiveCategories(a)).isEmpty();
+            return !runTask(panel.fetchLiveCategories(a)).isEmpty();
         case Op::VodCategories:
-            return !QCoro::waitFor(panel.fetchVodCategories(a)).isEmpty();
+            return !runTask(panel.fetchVodCategories(a)).isEmpty();
         case Op::SeriesCategories:
-            return !QCoro::waitFor(panel.fetchSeriesCategories(a)).isEmpty();
+            return !runTask(panel.fetchSeriesCategories(a)).isEmpty();
         case Op::LiveStreams:
-            return !QCoro::waitFor(panel.fetchLiveStreams(a, arg)).isEmpty();
+            return !runTask(panel.fetchLiveStreams(a, arg)).isEmpty();
         case Op::VodStreams:
-            return !QCoro::waitFor(panel.fetchVodStreams(a, arg)).isEmpty();
+            return !runTask(panel.fetchVodStreams(a, arg)).isEmpty();
         case Op::Series:
-            return !QCoro::waitFor(panel.fetchSeries(a, arg)).isEmpty();
+            return !runTask(panel.fetchSeries(a, arg)).isEmpty();
         case Op::SeriesInfo:
-            return QCoro::waitFor(panel.fetchSeriesInfo(a, arg)).has_value();
+            return runTask(panel.fetchSeriesInfo(a, arg)).has_value();
         case Op::VodBackdrop:
-            return QCoro::waitFor(panel.fetchVodBackdrop(a, arg)).has_value();
+            return runTask(panel.fetchVodBackdrop(a, arg)).has_value();
         case Op::AccountInfo:
-            return QCoro::waitFor(panel.fetchAccountInfo(a, true)).has_value();
+            return runTask(panel.fetchAccountInfo(a, true)).has_value();
         case Op::Login:
-            return QCoro::waitFor(panel.loginDirect(a.password, a.serverUrl, a.username))
-                .has_value();
+            return runTask(panel.loginDirect(a.password, a.serverUrl, a.username)).has_value();
         }
         return false;
     }
@@ -173,8 +173,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/player_api.php", Reply::json("[]"));
         PanelClient panel = client();
-        QCoro::waitFor(
-            panel.fetchVodCategories(account(server.baseUrl(), QStringLiteral("u"), value)));
+        runTask(panel.fetchVodCategories(account(server.baseUrl(), QStringLiteral("u"), value)));
         QCOMPARE(server.requests().first().query,
                  "username=u&password=" + encoded + "&action=get_vod_categories");
     }
@@ -184,7 +183,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/panel/player_api.php", Reply::json("[]"));
         PanelClient panel = client();
-        QCoro::waitFor(panel.fetchLiveCategories(account(server.baseUrl() + "/panel")));
+        runTask(panel.fetchLiveCategories(account(server.baseUrl() + "/panel")));
         QCOMPARE(server.requests().first().path, QByteArray("/panel/player_api.php"));
     }
 
@@ -197,7 +196,7 @@ private Q_SLOTS:
                 "[{\"stream_id\":99,\"name\":\"Vieja\"},{\"stream_id\":120,\"name\":\"Nueva\"},"
                 "{\"stream_id\":\"abc\",\"name\":\"Sin número\"}]"));
         PanelClient panel = client();
-        const auto items = QCoro::waitFor(panel.fetchVodStreams(account(server.baseUrl()), "ALL"));
+        const auto items = runTask(panel.fetchVodStreams(account(server.baseUrl()), "ALL"));
         QCOMPARE(items.size(), 3);
         QCOMPARE(items.at(0).id(), QStringLiteral("vod_120"));
         QCOMPARE(items.at(1).id(), QStringLiteral("vod_99"));
@@ -230,7 +229,7 @@ private Q_SLOTS:
         reply.contentType = contentType;
         server.serve("/player_api.php", reply);
         PanelClient panel = client();
-        const auto categories = QCoro::waitFor(panel.fetchVodCategories(account(server.baseUrl())));
+        const auto categories = runTask(panel.fetchVodCategories(account(server.baseUrl())));
         QCOMPARE(categories.size(), 1);
         QCOMPARE(categories.first().name, QStringLiteral("Acción"));
     }
@@ -355,7 +354,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/player_api.php", Reply::json("{\"user_info\":" + userInfo + "}"));
         PanelClient panel = client();
-        const auto account = QCoro::waitFor(panel.loginDirect("P", server.baseUrl(), "U"));
+        const auto account = runTask(panel.loginDirect("P", server.baseUrl(), "U"));
         QVERIFY(account.has_value());
         QCOMPARE(account->status, status);
         QCOMPARE(account->serverUrl, server.baseUrl());
@@ -380,7 +379,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/player_api.php", Reply::json("{\"user_info\":{\"auth\":1}}"));
         PanelClient panel = client();
-        const auto account = QCoro::waitFor(panel.loginDirect("P", server.baseUrl() + suffix, "U"));
+        const auto account = runTask(panel.loginDirect("P", server.baseUrl() + suffix, "U"));
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().first().path, QByteArray("/player_api.php"));
         QVERIFY(account.has_value());
@@ -395,7 +394,7 @@ private Q_SLOTS:
         m_saveSucceeds = false;
         LogCapture log;
         PanelClient panel = client();
-        QVERIFY(!QCoro::waitFor(panel.loginDirect("P", server.baseUrl(), "U")).has_value());
+        QVERIFY(!runTask(panel.loginDirect("P", server.baseUrl(), "U")).has_value());
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().contains(QLatin1String("Error en login directo Xtream: ")));
     }
@@ -436,8 +435,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/player_api.php", Reply::json("{\"user_info\":" + userInfo + "}"));
         PanelClient panel = client();
-        const auto info =
-            QCoro::waitFor(panel.fetchAccountInfo(account(server.baseUrl()), checkExpiry));
+        const auto info = runTask(panel.fetchAccountInfo(account(server.baseUrl()), checkExpiry));
         QVERIFY(info.has_value());
         QVERIFY(info->userInfo.has_value());
         QCOMPARE(info->expiryWarningDays.value_or(-1), days);
@@ -448,7 +446,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/player_api.php", Reply::json("{\"server_info\":{}}"));
         PanelClient panel = client();
-        const auto info = QCoro::waitFor(panel.fetchAccountInfo(account(server.baseUrl()), true));
+        const auto info = runTask(panel.fetchAccountInfo(account(server.baseUrl()), true));
         QVERIFY(info.has_value());
         QVERIFY(!info->userInfo.has_value());
         QVERIFY(!info->expiryWarningDays.has_value());
@@ -467,7 +465,7 @@ private Q_SLOTS:
         });
         PanelClient panel = client();
         const PanelAccount a = account(server.baseUrl());
-        const auto details = QCoro::waitFor(panel.fetchSeriesInfo(a, "series_9"));
+        const auto details = runTask(panel.fetchSeriesInfo(a, "series_9"));
         QVERIFY(details.has_value());
         QCOMPARE(details->name, QStringLiteral("Mareas"));
         QCOMPARE(details->seasons, (QList<int>{1, 2}));
@@ -475,7 +473,7 @@ private Q_SLOTS:
         QCOMPARE(details->episodesBySeason.value(1).first().streamUrl,
                  server.baseUrl() + "/series/U/P/4.mp4");
 
-        const auto backdrop = QCoro::waitFor(panel.fetchVodBackdrop(a, "9"));
+        const auto backdrop = runTask(panel.fetchVodBackdrop(a, "9"));
         QCOMPARE(backdrop.value_or(QString()), server.baseUrl() + "/img/b.jpg");
     }
 
@@ -484,7 +482,7 @@ private Q_SLOTS:
         LogCapture log;
         PanelClient panel = client();
         const auto items =
-            QCoro::waitFor(panel.fetchSeries(account(QStringLiteral("no es una url")), "ALL"));
+            runTask(panel.fetchSeries(account(QStringLiteral("no es una url")), "ALL"));
         QVERIFY(items.isEmpty());
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().contains(QLatin1String("Error obteniendo Series: ")));
@@ -510,7 +508,7 @@ private Q_SLOTS:
             auto vodResult = co_await std::move(vod);
             co_return qMakePair(vodResult, liveResult);
         };
-        const auto [vod, live] = QCoro::waitFor(both());
+        const auto [vod, live] = runTask(both());
         QCOMPARE(vod.first().name, QStringLiteral("A"));
         QCOMPARE(live.first().name, QStringLiteral("B"));
     }
