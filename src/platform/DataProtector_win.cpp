@@ -28,7 +28,7 @@ public:
     {
         if (!isProtected(stored))
             return stored;
-        if (schemeOf(stored) != u"dpapi")
+        if (schemeOf(stored) != QStringView(u"dpapi"))
             return std::nullopt;
         auto decoded = QByteArray::fromBase64Encoding(payloadOf(stored).toLatin1(),
                                                       QByteArray::Base64Encoding |

@@ -92,7 +92,8 @@ private Q_SLOTS:
         SodiumDataProtector protector(options());
         const QString sealed = *protector.protect(QStringLiteral("secret"));
         QString flipped = sealed;
-        const qsizetype at = flipped.size() - 3;
+        // Inside the nonce: the last characters may carry only padding bits.
+        const qsizetype at = flipped.indexOf(u':', 5) + 10;
         flipped[at] = flipped[at] == u'A' ? u'B' : u'A';
         QTest::newRow("tampered") << flipped;
         QTest::newRow("truncated") << sealed.left(sealed.size() - 8);
