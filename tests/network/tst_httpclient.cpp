@@ -4,7 +4,13 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslServer>
+#include <QStandardPaths>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -233,6 +239,45 @@ private Q_SLOTS:
         client.reset();
         const auto response = runTask(std::move(task));
         QCOMPARE(response.outcome, Outcome::Failed);
+    }
+
+    // A certificate the system does not trust fails the request; nothing is ignored.
+    void tlsErrorsAreNeverIgnored()
+    {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty())
+            QSKIP("openssl is needed to make a self-signed certificate");
+        QTemporaryDir dir;
+        QProcess make;
+        make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                             "/CN=127.0.0.1", "-keyout", dir.filePath("key.pem"), "-out",
+                             dir.filePath("cert.pem")});
+        QVERIFY(make.waitForFinished(30000) && make.exitCode() == 0);
+        QFile certFile(dir.filePath("cert.pem"));
+        QFile keyFile(dir.filePath("key.pem"));
+        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        QSslServer server;
+        server.setSslConfiguration(tls);
+        bool requestRead = false;
+        connect(&server, &QTcpServer::pendingConnectionAvailable, this, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            connect(socket, &QIODevice::readyRead, socket, [&requestRead, socket] {
+                requestRead = true;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n[]");
+            });
+        });
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+
+        const auto response = get(QStringLiteral("https://127.0.0.1:%1/player_api.php?password=x")
+                                      .arg(server.serverPort()));
+        QCOMPARE(response.outcome, Outcome::Failed);
+        QVERIFY2(response.error.contains(QLatin1String("TLS")), qPrintable(response.error));
+        QVERIFY(!response.error.contains(QLatin1String("password")));
+        QVERIFY(!requestRead);
     }
 
     void sendsNoHeadersOfItsOwnAndNoCookies()
