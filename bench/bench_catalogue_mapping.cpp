@@ -60,7 +60,7 @@ QByteArray vodAnswer(int rows)
         out.append(",\"stream_type\":\"movie\",\"stream_id\":").append(idText);
         switch (random.bounded(4)) {
         case 0:
-            out.append(",\"stream_icon\":\"https://image.tmdb.org/t/p/w600_and_h900_bestv2/")
+            out.append(",\"stream_icon\":\"https://img.example/t/p/w600/")
                 .append(QByteArray::number(random.generate64(), 36))
                 .append(".jpg\"");
             break;
@@ -93,7 +93,7 @@ QByteArray vodAnswer(int rows)
         out.append(",\"custom_sid\":\"\",\"direct_source\":\"\"");
         switch (random.bounded(3)) {
         case 0:
-            out.append(",\"backdrop_path\":[\"https://image.tmdb.org/t/p/w1280/")
+            out.append(",\"backdrop_path\":[\"https://img.example/t/p/w1280/")
                 .append(QByteArray::number(random.generate64(), 36))
                 .append(".jpg\"]");
             break;
@@ -108,7 +108,7 @@ QByteArray vodAnswer(int rows)
             .append(" en ")
             .append(year)
             .append(".\"");
-        out.append(",\"genre\":\"Drama, Suspense\",\"tmdb\":\"")
+        out.append(",\"genre\":\"Drama, Suspense\",\"external_id\":\"")
             .append(QByteArray::number(random.bounded(1000000)))
             .append("\"}");
     }
