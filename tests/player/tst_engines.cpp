@@ -1,5 +1,6 @@
 // The real engines on generated media served over loopback, on an X server.
 #include "MediaServer.h"
+#include "platform/DiagnosticLog.h"
 #include "player/LibMpvEngine.h"
 #include "player/LibVlcEngine.h"
 #include "player/MpvLibrary.h"
@@ -8,6 +9,7 @@
 #include "player/VlcBridge.h"
 #include "player/VlcVideoView.h"
 
+#include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -16,6 +18,12 @@
 #include <memory>
 
 namespace {
+
+QStringList captured;
+void capture(const QString &line)
+{
+    captured << line;
+}
 
 // No sound card here: a silent output keeps the chosen tracks (without one libmpv drops "aid").
 const LibMpvEngine::Options silentMpv{{QStringLiteral("ao"), QStringLiteral("null")}};
@@ -167,6 +175,55 @@ private Q_SLOTS:
             engine.reset();
             QTest::qWait(50);
         }
+    }
+
+    // A playlist from a panel must not make the player read a local file.
+    void mpvRefusesLocalFilesNamedByAPlaylist()
+    {
+
+        LibMpvEngine engine(silentMpv);
+        QSignalSpy failed(&engine, &MpvEngine::errorOccurred);
+        engine.open(m_server->baseUrl() + QStringLiteral("/media/local.m3u8"));
+        QTest::qWait(3000);
+        QVERIFY(engine.position() <= 0.0);
+        QCOMPARE(engine.tracks().video.size(), 2); // only the pseudo-entries: nothing was read
+
+        bool found = false;
+        for (const auto &[name, value] : LibMpvEngine::instanceOptions()) {
+            if (name == u"demuxer-lavf-o") {
+                found = true;
+                QVERIFY(value.contains(
+                    QStringLiteral("protocol_whitelist=[udp,rtp,tcp,tls,data,http,https,crypto]")));
+            }
+        }
+        QVERIFY(found);
+    }
+
+    // Stream URLs carry the account's credentials; the engines' own messages about them must not.
+    void engineMessagesAreRedacted()
+    {
+        captured.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("velmora.vlc.debug=true"));
+        DiagnosticLog::install();
+        DiagnosticLog::setSink(capture);
+        {
+            LibMpvEngine mpv(silentMpv);
+            mpv.open(QStringLiteral("http://127.0.0.1:1/movie/secretuser/secretpass/1.mp4"));
+            LibVlcEngine vlc(silentVlc);
+            vlc.openNetwork(QStringLiteral("http://127.0.0.1:1/live/secretuser/secretpass/1.ts"));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                captured.join(u'\n').contains(QStringLiteral("velmora.vlc")) &&
+                    captured.join(u'\n').contains(QStringLiteral("velmora.mpv")),
+                15000);
+            QTest::qWait(500);
+        }
+        DiagnosticLog::setSink(nullptr);
+        qInstallMessageHandler(nullptr);
+        QLoggingCategory::setFilterRules(QString());
+        const QString all = captured.join(u'\n');
+        QVERIFY2(!all.contains(QStringLiteral("secretuser")) &&
+                     !all.contains(QStringLiteral("secretpass")),
+                 qPrintable(all));
     }
 
     void vlcPlaysALiveChannelAndZapsInOneEngine()
