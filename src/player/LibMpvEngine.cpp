@@ -176,7 +176,9 @@ std::optional<QString> LibMpvEngine::setPropertyNow(const QString &name, const Q
 
 QCoro::Task<std::optional<QString>> LibMpvEngine::setProperty(QString name, QString value)
 {
-    co_return setPropertyNow(name, value);
+    // Coroutines here return named values only: GCC 12 mishandles temporaries in co_return.
+    const std::optional<QString> error = setPropertyNow(name, value);
+    co_return error;
 }
 
 void LibMpvEngine::command(std::initializer_list<QByteArray> args)
@@ -197,7 +199,8 @@ QCoro::Task<> LibMpvEngine::open(QString url)
     QPointer<LibMpvEngine> self(this);
     if (m_awaitingRender && !m_renderReady) {
         // Opening before the render context exists leaves libmpv without a picture for the file.
-        co_await qCoro(this, &LibMpvEngine::renderContextReady, 5s);
+        auto ready = qCoro(this, &LibMpvEngine::renderContextReady, 5s);
+        co_await ready;
         if (!self || m_disposed)
             co_return;
     }
@@ -211,7 +214,8 @@ QCoro::Task<> LibMpvEngine::open(QString url)
         co_return;
     setPropertyNow(QStringLiteral("pause"), QStringLiteral("no"));
     for (;;) {
-        const auto finished = co_await qCoro(this, &LibMpvEngine::commandFinished, 10s);
+        auto reply = qCoro(this, &LibMpvEngine::commandFinished, 10s);
+        const auto finished = co_await reply;
         if (!self || !finished || std::get<0>(*finished) == id)
             co_return;
     }
@@ -267,7 +271,8 @@ QCoro::Task<std::optional<QString>> LibMpvEngine::setAudioTrack(TrackInfo track)
         m_pendingAudio = track;
         co_return std::nullopt;
     }
-    co_return applyTrack("aid", track);
+    const std::optional<QString> error = applyTrack("aid", track);
+    co_return error;
 }
 
 QCoro::Task<std::optional<QString>> LibMpvEngine::setSubtitleTrack(TrackInfo track)
@@ -277,7 +282,8 @@ QCoro::Task<std::optional<QString>> LibMpvEngine::setSubtitleTrack(TrackInfo tra
         m_pendingSubtitle = track;
         co_return std::nullopt;
     }
-    co_return applyTrack("sid", track);
+    const std::optional<QString> error = applyTrack("sid", track);
+    co_return error;
 }
 
 void LibMpvEngine::dispose()

@@ -52,7 +52,8 @@ QCoro::Task<> PlaybackEngines::start()
         startVlc(item);
         co_return;
     }
-    co_await startMpv(item);
+    QCoro::Task<> starting = startMpv(item);
+    co_await starting;
 }
 
 QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
@@ -74,8 +75,12 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
         {"index", "fast"},
         {"demuxer-lavf-probesize", "65536"}};
     for (const auto &[name, value] : startProperties) {
-        const std::optional<QString> error =
-            co_await engine->setProperty(QString::fromLatin1(name), QString::fromLatin1(value));
+        // Awaited calls get named arguments: GCC 12 mishandles temporaries in co_await.
+        const QString propertyName = QString::fromLatin1(name);
+        const QString propertyValue = QString::fromLatin1(value);
+        QCoro::Task<std::optional<QString>> setting =
+            engine->setProperty(propertyName, propertyValue);
+        const std::optional<QString> error = co_await setting;
         if (!current())
             co_return;
         if (error) {
@@ -91,16 +96,21 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
                                &PlaybackEngines::onVideoParams);
     m_subscriptions << connect(engine, &MpvEngine::tracksChanged, this, &PlaybackEngines::onTracks);
 
-    co_await engine->open(item.streamUrl());
+    const QString url = item.streamUrl();
+    QCoro::Task<> opening = engine->open(url);
+    co_await opening;
     if (!current())
         co_return;
-    co_await engine->setVolume(m_screen->muted() ? 0 : 100);
+    const int volume = m_screen->muted() ? 0 : 100;
+    QCoro::Task<> settingVolume = engine->setVolume(volume);
+    co_await settingVolume;
     if (!current())
         co_return;
     m_audioCheck.stop();
 
     if (item.lastPosition() >= 1) {
-        co_await QCoro::sleepFor(resumeDelay);
+        QCoro::Task<> delay = QCoro::sleepFor(resumeDelay);
+        co_await delay;
         if (!current())
             co_return;
         engine->seek(double(m_screen->currentItem().lastPosition()));

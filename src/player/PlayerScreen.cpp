@@ -179,7 +179,9 @@ QCoro::Task<> PlayerScreen::readFavorite()
         co_return;
     QPointer<PlayerScreen> self(this);
     const QString id = m_currentItem.id();
-    const std::optional<bool> answer = co_await m_services.isFavorite(id);
+    // Awaited calls get named arguments: GCC 12 mishandles temporaries in co_await.
+    QCoro::Task<std::optional<bool>> lookup = m_services.isFavorite(id);
+    const std::optional<bool> answer = co_await lookup;
     // A failed lookup keeps what was shown; an answer for an item left behind is stale.
     if (!self || m_closed || !answer || id != m_currentItem.id())
         co_return;
@@ -194,10 +196,13 @@ QCoro::Task<> PlayerScreen::toggleFavoriteTask()
     if (!m_services.toggleFavorite)
         co_return;
     QPointer<PlayerScreen> self(this);
-    co_await m_services.toggleFavorite(m_currentItem);
+    const ContentItem item = m_currentItem;
+    QCoro::Task<bool> toggling = m_services.toggleFavorite(item);
+    co_await toggling;
     if (!self || m_closed)
         co_return;
-    co_await readFavorite();
+    QCoro::Task<> reading = readFavorite();
+    co_await reading;
 }
 
 void PlayerScreen::toggleFavorite()

@@ -12,38 +12,50 @@ struct MediaServer::Private
     std::thread thread;
     int port = 0;
     QByteArray live;
+    QByteArray oddLive;
     double liveSeconds = 1;
     std::atomic<bool> stopping{false};
     std::atomic<int> liveRequests{0};
 };
 
-MediaServer::MediaServer(const QString &folder, const QString &liveFile, double liveSeconds)
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+MediaServer::MediaServer(const QString &folder, const QString &liveFile, double liveSeconds,
+                         const QString &oddChannelFile)
     : d(std::make_unique<Private>())
 {
-    QFile file(liveFile);
-    if (file.open(QIODevice::ReadOnly))
-        d->live = file.readAll();
+    d->live = readAll(liveFile);
+    d->oddLive = oddChannelFile.isEmpty() ? d->live : readAll(oddChannelFile);
     d->liveSeconds = liveSeconds > 0 ? liveSeconds : 1;
     d->server.set_mount_point("/media", folder.toStdString());
-    d->server.Get(R"(/live/[^/]+/[^/]+/[^/]+\.ts)", [this](const httplib::Request &,
+    d->server.Get(R"(/live/[^/]+/[^/]+/(\d+)\.ts)", [this](const httplib::Request &req,
                                                            httplib::Response &res) {
         ++d->liveRequests;
         Private *p = d.get();
-        res.set_chunked_content_provider("video/mp2t", [p](size_t, httplib::DataSink &sink) {
+        const bool odd = std::stoll(req.matches[1].str()) % 2 != 0;
+        const QByteArray *stream = odd ? &p->oddLive : &p->live;
+        res.set_chunked_content_provider("video/mp2t", [p, stream](size_t,
+                                                                   httplib::DataSink &sink) {
             // 188-byte packets, a tenth of a second of stream each turn.
             const size_t perTurn =
-                std::max<size_t>(188, size_t(p->live.size() / (p->liveSeconds * 10)) / 188 * 188);
+                std::max<size_t>(188, size_t(stream->size() / (p->liveSeconds * 10)) / 188 * 188);
             size_t offset = 0;
             const auto start = std::chrono::steady_clock::now();
             double sentSeconds = 0;
             while (!p->stopping && sink.is_writable()) {
-                if (offset >= size_t(p->live.size()))
+                if (offset >= size_t(stream->size()))
                     offset = 0;
-                const size_t n = std::min(perTurn, size_t(p->live.size()) - offset);
-                if (!sink.write(p->live.constData() + offset, n))
+                const size_t n = std::min(perTurn, size_t(stream->size()) - offset);
+                if (!sink.write(stream->constData() + offset, n))
                     break;
                 offset += n;
-                sentSeconds += double(n) / p->live.size() * p->liveSeconds;
+                sentSeconds += double(n) / stream->size() * p->liveSeconds;
                 // Keep one second ahead of real time, as a live server's buffer would.
                 const auto due =
                     start + std::chrono::duration<double>(std::max(0.0, sentSeconds - 1.0));

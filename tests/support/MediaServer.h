@@ -10,7 +10,10 @@ class MediaServer
 {
 public:
     // `folder` holds the files served under /media/; `liveFile` and its duration feed /live/.
-    MediaServer(const QString &folder, const QString &liveFile, double liveSeconds);
+    // With `oddChannelFile`, channels with an odd id play that file instead, so a test can tell
+    // neighbouring channels apart by their pictures.
+    MediaServer(const QString &folder, const QString &liveFile, double liveSeconds,
+                const QString &oddChannelFile = {});
     ~MediaServer();
     MediaServer(const MediaServer &) = delete;
     MediaServer &operator=(const MediaServer &) = delete;
