@@ -1,0 +1,59 @@
+// The real libmpv engine and the real watch history: an item opened with a resume position
+// starts there, and closing the player records where it was left.
+#include "FakeEngines.h"
+#include "MediaServer.h"
+#include "StateFixture.h"
+#include "player/MpvLibrary.h"
+#include "player/PlaybackEngines.h"
+#include "state/HistoryService.h"
+
+#include <QTest>
+#include <clocale>
+#include <vector>
+
+class TestProgress : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        QVERIFY(MpvLibrary::load().ok);
+    }
+
+    void resumesAndRecordsWhereTheMovieWasLeft()
+    {
+        MediaServer server(QStringLiteral(MEDIA_DIR), QStringLiteral(MEDIA_DIR "/live.ts"), 6.0);
+        StateFixture state;
+        HistoryService history(*state.store, *state.protector);
+        std::vector<QCoro::Task<bool>> saves;
+
+        FakePlaybackScreen screen;
+        screen.item = ContentItem(QStringLiteral("vod_42"), QStringLiteral("Larga"), {},
+                                  server.baseUrl() + QStringLiteral("/media/long.mp4"),
+                                  QStringLiteral("movie"))
+                          .withLastPosition(95);
+        NativeEngineFactory factory({{{QStringLiteral("ao"), QStringLiteral("null")}}, {}});
+        PlaybackEngines engines(
+            &screen, &factory,
+            [&](const ContentItem &item, double position, double duration, const QString &profile) {
+                saves.push_back(history.saveProgress(item, position, duration, profile));
+            });
+        engines.start();
+        QTRY_VERIFY_WITH_TIMEOUT(engines.mpv() && engines.mpv()->position() >= 96.0, 20000);
+        QVERIFY(engines.mpv()->position() < 110.0);
+        engines.release();
+
+        QCOMPARE(saves.size(), size_t(1));
+        QVERIFY(awaitTask(std::move(saves[0])));
+        const std::optional<QList<ContentItem>> stored =
+            awaitTask(history.loadHistory(QStringLiteral("p1")));
+        QVERIFY(stored && stored->size() == 1);
+        QCOMPARE(stored->at(0).id(), QStringLiteral("vod_42"));
+        QVERIFY2(stored->at(0).lastPosition() >= 96 && stored->at(0).lastPosition() < 110,
+                 qPrintable(QString::number(stored->at(0).lastPosition())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgress)
+#include "tst_progress.moc"
