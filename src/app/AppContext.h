@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "screens/components/Messages.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -16,6 +17,8 @@ class AppContext : public QObject
     Q_PROPERTY(QString vendorEndpoint READ vendorEndpoint CONSTANT)
     Q_PROPERTY(QString placeholderImageEndpoint READ placeholderImageEndpoint CONSTANT)
     Q_PROPERTY(QString imageProxyEndpoint READ imageProxyEndpoint CONSTANT)
+    // The message bar at the bottom of the window, for C++ and QML alike.
+    Q_PROPERTY(Messages *messages READ messages CONSTANT)
 public:
     explicit AppContext(AppSettings settings, QObject *parent = nullptr);
     ~AppContext() override;
@@ -27,7 +30,9 @@ public:
     QString vendorEndpoint() const { return m_settings.vendorEndpoint; }
     QString placeholderImageEndpoint() const { return m_settings.placeholderImageEndpoint; }
     QString imageProxyEndpoint() const { return m_settings.imageProxyEndpoint; }
+    Messages *messages() { return &m_messages; }
 
 private:
     AppSettings m_settings;
+    Messages m_messages;
 };

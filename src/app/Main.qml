@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora.App
+import Velmora.Components
 
 ApplicationWindow {
     id: window
@@ -28,6 +29,18 @@ ApplicationWindow {
         toolTipText: "#FFFFFF"
     }
 
+    // Artwork fallbacks go to the deployment's services.
+    Binding {
+        target: Artwork
+        property: "imageProxyEndpoint"
+        value: App.imageProxyEndpoint
+    }
+    Binding {
+        target: Artwork
+        property: "placeholderImageEndpoint"
+        value: App.placeholderImageEndpoint
+    }
+
     StackView {
         id: screens
 
@@ -37,5 +50,9 @@ ApplicationWindow {
                 color: "#0F0F0F"
             }
         }
+    }
+
+    MessageBar {
+        messages: App.messages
     }
 }
