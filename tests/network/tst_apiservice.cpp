@@ -1,6 +1,6 @@
 #include "FakePanelServer.h"
 #include "LogCapture.h"
-#include "RunTask.h"
+#include "AwaitTask.h"
 #include "catalogue/ApiService.h"
 #include "platform/HttpClient.h"
 
@@ -20,7 +20,7 @@ class TestApiService : public QObject
     {
         server.serve("/api/app_bootstrap.php", Reply::json(answer));
         ApiService api(m_http, server.baseUrl(), std::chrono::seconds(2));
-        return runTask(api.fetchBootstrapConfig(dns));
+        return awaitTask(api.fetchBootstrapConfig(dns));
     }
 
 private Q_SLOTS:
@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         LogCapture log;
         ApiService api(m_http, QString());
-        QCOMPARE(runTask(api.fetchBootstrapConfig(ApiService::dnsEntryName)), BootstrapConfig());
+        QCOMPARE(awaitTask(api.fetchBootstrapConfig(ApiService::dnsEntryName)), BootstrapConfig());
         QVERIFY(log.lines().isEmpty());
     }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
         server.serve("/api/app_bootstrap.php", reply);
         LogCapture log;
         ApiService api(m_http, server.baseUrl(), std::chrono::milliseconds(300));
-        QCOMPARE(runTask(api.fetchBootstrapConfig(ApiService::dnsEntryName)), BootstrapConfig());
+        QCOMPARE(awaitTask(api.fetchBootstrapConfig(ApiService::dnsEntryName)), BootstrapConfig());
         const QStringList lines = log.lines();
         QCOMPARE(lines.size(), logged ? 1 : 0);
         if (logged)

@@ -1,6 +1,6 @@
 // The demo panel's answers read back through the real clients into the records the screens use.
 
-#include "RunTask.h"
+#include "AwaitTask.h"
 #include "catalogue/ApiService.h"
 #include "catalogue/PanelClient.h"
 #include "platform/HttpClient.h"
@@ -37,7 +37,7 @@ class TestDemoPanel : public QObject
     PanelAccount signIn()
     {
         PanelClient panel = client();
-        const auto account = runTask(panel.loginDirect("demo", m_base + "/", "demo"));
+        const auto account = awaitTask(panel.loginDirect("demo", m_base + "/", "demo"));
         return account.value_or(PanelAccount());
     }
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
     void bootstrapPointsAtThePanel()
     {
         ApiService api(m_http, m_base);
-        const BootstrapConfig config = runTask(api.fetchBootstrapConfig(ApiService::dnsEntryName));
+        const BootstrapConfig config = awaitTask(api.fetchBootstrapConfig(ApiService::dnsEntryName));
         QVERIFY(config.dnsFound);
         QCOMPARE(config.dnsInfo.value_or(QJsonObject()).value("server_url").toString(), m_base);
         QVERIFY(!config.dnsInfo->value("announcement").toString().isEmpty());
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(config.banners.at(0).title, QStringLiteral("Patrocinado"));
         QCOMPARE(config.avatars.size(), 4);
 
-        const BootstrapConfig anonymous = runTask(api.fetchBootstrapConfig());
+        const BootstrapConfig anonymous = awaitTask(api.fetchBootstrapConfig());
         QVERIFY(!anonymous.dnsFound);
         QCOMPARE(anonymous.avatars.size(), 4);
     }
@@ -101,7 +101,7 @@ private Q_SLOTS:
     void signsInOnlyWithTheDemoCredentials()
     {
         PanelClient panel = client();
-        QVERIFY(!runTask(panel.loginDirect("wrong", m_base, "demo")).has_value());
+        QVERIFY(!awaitTask(panel.loginDirect("wrong", m_base, "demo")).has_value());
         const PanelAccount account = signIn();
         QCOMPARE(account.serverUrl, m_base);
         QCOMPARE(account.status, QStringLiteral("Active"));
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(account.maxCons, 2);
         QVERIFY(!m_saved.isEmpty());
 
-        const auto info = runTask(panel.fetchAccountInfo(account, true));
+        const auto info = awaitTask(panel.fetchAccountInfo(account, true));
         QVERIFY(info && info->userInfo);
         QVERIFY(!info->expiryWarningDays); // weeks ahead
     }
@@ -119,12 +119,12 @@ private Q_SLOTS:
         PanelClient panel = client();
         const PanelAccount account = signIn();
 
-        const auto live = runTask(panel.fetchLiveCategories(account));
+        const auto live = awaitTask(panel.fetchLiveCategories(account));
         QCOMPARE(live.size(), 5);
-        QCOMPARE(runTask(panel.fetchVodCategories(account)).size(), 5);
-        QCOMPARE(runTask(panel.fetchSeriesCategories(account)).size(), 3);
+        QCOMPARE(awaitTask(panel.fetchVodCategories(account)).size(), 5);
+        QCOMPARE(awaitTask(panel.fetchSeriesCategories(account)).size(), 3);
 
-        const auto channels = runTask(panel.fetchLiveStreams(account, "ALL"));
+        const auto channels = awaitTask(panel.fetchLiveStreams(account, "ALL"));
         QCOMPARE(channels.size(), 40);
         for (const ContentItem &channel : channels) {
             QCOMPARE(channel.category(), QStringLiteral("live"));
@@ -137,14 +137,14 @@ private Q_SLOTS:
             return c.name.toLower().contains(QLatin1String("evento"));
         });
         QVERIFY(events != live.cend());
-        const auto eventChannels = runTask(panel.fetchLiveStreams(account, events->id));
+        const auto eventChannels = awaitTask(panel.fetchLiveStreams(account, events->id));
         QCOMPARE(eventChannels.size(), 8);
         static const QRegularExpression time(
             QStringLiteral(R"(\b(\d{1,2})[:hH](\d{2})\s*([aApP][mM])?\b)"));
         for (const ContentItem &channel : eventChannels)
             QVERIFY2(time.match(channel.title()).hasMatch(), qPrintable(channel.title()));
 
-        const auto movies = runTask(panel.fetchVodStreams(account, "ALL"));
+        const auto movies = awaitTask(panel.fetchVodStreams(account, "ALL"));
         QCOMPARE(movies.size(), 60);
         QCOMPARE(movies.first().id(), QStringLiteral("vod_1060")); // newest first
         for (const ContentItem &movie : movies) {
@@ -154,10 +154,10 @@ private Q_SLOTS:
         QVERIFY(std::any_of(movies.cbegin(), movies.cend(),
                             [](const ContentItem &m) { return qFuzzyCompare(m.rating(), 8.4); }));
 
-        const auto series = runTask(panel.fetchSeries(account, "ALL"));
+        const auto series = awaitTask(panel.fetchSeries(account, "ALL"));
         QCOMPARE(series.size(), 12);
         for (const ContentItem &show : series) {
-            const auto details = runTask(panel.fetchSeriesInfo(account, show.id()));
+            const auto details = awaitTask(panel.fetchSeriesInfo(account, show.id()));
             QVERIFY2(details.has_value(), qPrintable(show.id()));
             QVERIFY(!details->seasons.isEmpty());
             for (int season : details->seasons) {
@@ -171,7 +171,7 @@ private Q_SLOTS:
 
         int backdrops = 0;
         for (int id = 1001; id <= 1005; ++id)
-            backdrops += runTask(panel.fetchVodBackdrop(account, QString::number(id))).has_value();
+            backdrops += awaitTask(panel.fetchVodBackdrop(account, QString::number(id))).has_value();
         QCOMPARE(backdrops, 4); // one of five movies has no wide image
     }
 

@@ -1,5 +1,5 @@
 #include "FakePanelServer.h"
-#include "RunTask.h"
+#include "AwaitTask.h"
 #include "platform/HttpClient.h"
 
 #include <QCoroTask>
@@ -23,7 +23,7 @@ class TestHttpClient : public QObject
 
     HttpClient::Response get(const QString &url, std::chrono::milliseconds timeout = 5s)
     {
-        return runTask(m_client.get(QUrl(url), timeout));
+        return awaitTask(m_client.get(QUrl(url), timeout));
     }
 
     HttpClient m_client;
@@ -237,7 +237,7 @@ private Q_SLOTS:
         auto task = client->get(QUrl(server.baseUrl() + "/endless"), 10s);
         QTRY_VERIFY(!server.requests().isEmpty());
         client.reset();
-        const auto response = runTask(std::move(task));
+        const auto response = awaitTask(std::move(task));
         QCOMPARE(response.outcome, Outcome::Failed);
     }
 

@@ -1,6 +1,6 @@
 #include "FakePanelServer.h"
 #include "LogCapture.h"
-#include "RunTask.h"
+#include "AwaitTask.h"
 #include "catalogue/PanelClient.h"
 #include "platform/HttpClient.h"
 
@@ -72,25 +72,25 @@ class TestPanelClient : public QObject
     {
         switch (op) {
         case Op::LiveCategories:
-            return !runTask(panel.fetchLiveCategories(a)).isEmpty();
+            return !awaitTask(panel.fetchLiveCategories(a)).isEmpty();
         case Op::VodCategories:
-            return !runTask(panel.fetchVodCategories(a)).isEmpty();
+            return !awaitTask(panel.fetchVodCategories(a)).isEmpty();
         case Op::SeriesCategories:
-            return !runTask(panel.fetchSeriesCategories(a)).isEmpty();
+            return !awaitTask(panel.fetchSeriesCategories(a)).isEmpty();
         case Op::LiveStreams:
-            return !runTask(panel.fetchLiveStreams(a, arg)).isEmpty();
+            return !awaitTask(panel.fetchLiveStreams(a, arg)).isEmpty();
         case Op::VodStreams:
-            return !runTask(panel.fetchVodStreams(a, arg)).isEmpty();
+            return !awaitTask(panel.fetchVodStreams(a, arg)).isEmpty();
         case Op::Series:
-            return !runTask(panel.fetchSeries(a, arg)).isEmpty();
+            return !awaitTask(panel.fetchSeries(a, arg)).isEmpty();
         case Op::SeriesInfo:
-            return runTask(panel.fetchSeriesInfo(a, arg)).has_value();
+            return awaitTask(panel.fetchSeriesInfo(a, arg)).has_value();
         case Op::VodBackdrop:
-            return runTask(panel.fetchVodBackdrop(a, arg)).has_value();
+            return awaitTask(panel.fetchVodBackdrop(a, arg)).has_value();
         case Op::AccountInfo:
-            return runTask(panel.fetchAccountInfo(a, true)).has_value();
+            return awaitTask(panel.fetchAccountInfo(a, true)).has_value();
         case Op::Login:
-            return runTask(panel.loginDirect(a.password, a.serverUrl, a.username)).has_value();
+            return awaitTask(panel.loginDirect(a.password, a.serverUrl, a.username)).has_value();
         }
         return false;
     }
@@ -173,7 +173,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/player_api.php", Reply::json("[]"));
         PanelClient panel = client();
-        runTask(panel.fetchVodCategories(account(server.baseUrl(), QStringLiteral("u"), value)));
+        awaitTask(panel.fetchVodCategories(account(server.baseUrl(), QStringLiteral("u"), value)));
         QCOMPARE(server.requests().first().query,
                  "username=u&password=" + encoded + "&action=get_vod_categories");
     }
@@ -183,7 +183,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/panel/player_api.php", Reply::json("[]"));
         PanelClient panel = client();
-        runTask(panel.fetchLiveCategories(account(server.baseUrl() + "/panel")));
+        awaitTask(panel.fetchLiveCategories(account(server.baseUrl() + "/panel")));
         QCOMPARE(server.requests().first().path, QByteArray("/panel/player_api.php"));
     }
 
@@ -196,7 +196,7 @@ private Q_SLOTS:
                 "[{\"stream_id\":99,\"name\":\"Vieja\"},{\"stream_id\":120,\"name\":\"Nueva\"},"
                 "{\"stream_id\":\"abc\",\"name\":\"Sin número\"}]"));
         PanelClient panel = client();
-        const auto items = runTask(panel.fetchVodStreams(account(server.baseUrl()), "ALL"));
+        const auto items = awaitTask(panel.fetchVodStreams(account(server.baseUrl()), "ALL"));
         QCOMPARE(items.size(), 3);
         QCOMPARE(items.at(0).id(), QStringLiteral("vod_120"));
         QCOMPARE(items.at(1).id(), QStringLiteral("vod_99"));
@@ -229,7 +229,7 @@ private Q_SLOTS:
         reply.contentType = contentType;
         server.serve("/player_api.php", reply);
         PanelClient panel = client();
-        const auto categories = runTask(panel.fetchVodCategories(account(server.baseUrl())));
+        const auto categories = awaitTask(panel.fetchVodCategories(account(server.baseUrl())));
         QCOMPARE(categories.size(), 1);
         QCOMPARE(categories.first().name, QStringLiteral("Acción"));
     }
@@ -354,7 +354,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/player_api.php", Reply::json("{\"user_info\":" + userInfo + "}"));
         PanelClient panel = client();
-        const auto account = runTask(panel.loginDirect("P", server.baseUrl(), "U"));
+        const auto account = awaitTask(panel.loginDirect("P", server.baseUrl(), "U"));
         QVERIFY(account.has_value());
         QCOMPARE(account->status, status);
         QCOMPARE(account->serverUrl, server.baseUrl());
@@ -379,7 +379,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/player_api.php", Reply::json("{\"user_info\":{\"auth\":1}}"));
         PanelClient panel = client();
-        const auto account = runTask(panel.loginDirect("P", server.baseUrl() + suffix, "U"));
+        const auto account = awaitTask(panel.loginDirect("P", server.baseUrl() + suffix, "U"));
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().first().path, QByteArray("/player_api.php"));
         QVERIFY(account.has_value());
@@ -394,7 +394,7 @@ private Q_SLOTS:
         m_saveSucceeds = false;
         LogCapture log;
         PanelClient panel = client();
-        QVERIFY(!runTask(panel.loginDirect("P", server.baseUrl(), "U")).has_value());
+        QVERIFY(!awaitTask(panel.loginDirect("P", server.baseUrl(), "U")).has_value());
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().contains(QLatin1String("Error en login directo Xtream: ")));
     }
@@ -435,7 +435,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/player_api.php", Reply::json("{\"user_info\":" + userInfo + "}"));
         PanelClient panel = client();
-        const auto info = runTask(panel.fetchAccountInfo(account(server.baseUrl()), checkExpiry));
+        const auto info = awaitTask(panel.fetchAccountInfo(account(server.baseUrl()), checkExpiry));
         QVERIFY(info.has_value());
         QVERIFY(info->userInfo.has_value());
         QCOMPARE(info->expiryWarningDays.value_or(-1), days);
@@ -446,7 +446,7 @@ private Q_SLOTS:
         FakePanelServer server;
         server.serve("/player_api.php", Reply::json("{\"server_info\":{}}"));
         PanelClient panel = client();
-        const auto info = runTask(panel.fetchAccountInfo(account(server.baseUrl()), true));
+        const auto info = awaitTask(panel.fetchAccountInfo(account(server.baseUrl()), true));
         QVERIFY(info.has_value());
         QVERIFY(!info->userInfo.has_value());
         QVERIFY(!info->expiryWarningDays.has_value());
@@ -465,7 +465,7 @@ private Q_SLOTS:
         });
         PanelClient panel = client();
         const PanelAccount a = account(server.baseUrl());
-        const auto details = runTask(panel.fetchSeriesInfo(a, "series_9"));
+        const auto details = awaitTask(panel.fetchSeriesInfo(a, "series_9"));
         QVERIFY(details.has_value());
         QCOMPARE(details->name, QStringLiteral("Mareas"));
         QCOMPARE(details->seasons, (QList<int>{1, 2}));
@@ -473,7 +473,7 @@ private Q_SLOTS:
         QCOMPARE(details->episodesBySeason.value(1).first().streamUrl,
                  server.baseUrl() + "/series/U/P/4.mp4");
 
-        const auto backdrop = runTask(panel.fetchVodBackdrop(a, "9"));
+        const auto backdrop = awaitTask(panel.fetchVodBackdrop(a, "9"));
         QCOMPARE(backdrop.value_or(QString()), server.baseUrl() + "/img/b.jpg");
     }
 
@@ -482,7 +482,7 @@ private Q_SLOTS:
         LogCapture log;
         PanelClient panel = client();
         const auto items =
-            runTask(panel.fetchSeries(account(QStringLiteral("no es una url")), "ALL"));
+            awaitTask(panel.fetchSeries(account(QStringLiteral("no es una url")), "ALL"));
         QVERIFY(items.isEmpty());
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().contains(QLatin1String("Error obteniendo Series: ")));
@@ -508,7 +508,7 @@ private Q_SLOTS:
             auto vodResult = co_await std::move(vod);
             co_return qMakePair(vodResult, liveResult);
         };
-        const auto [vod, live] = runTask(both());
+        const auto [vod, live] = awaitTask(both());
         QCOMPARE(vod.first().name, QStringLiteral("A"));
         QCOMPARE(live.first().name, QStringLiteral("B"));
     }

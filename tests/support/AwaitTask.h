@@ -7,7 +7,8 @@
 #include <qcoro/qcorotask.h>
 
 // Runs the event loop until `task` finishes. A task that does not finish in time aborts the
-// test: tests must never hang.
+// test: tests must never hang. (QCoro::waitFor does the same but does not build under clang 14
+// with the sanitizers and debug information.)
 template<typename T> T awaitTask(QCoro::Task<T> task, int timeoutMs = 20000)
 {
     QEventLoop loop;
