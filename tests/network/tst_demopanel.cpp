@@ -84,7 +84,8 @@ private Q_SLOTS:
     void bootstrapPointsAtThePanel()
     {
         ApiService api(m_http, m_base);
-        const BootstrapConfig config = awaitTask(api.fetchBootstrapConfig(ApiService::dnsEntryName));
+        const BootstrapConfig config =
+            awaitTask(api.fetchBootstrapConfig(ApiService::dnsEntryName));
         QVERIFY(config.dnsFound);
         QCOMPARE(config.dnsInfo.value_or(QJsonObject()).value("server_url").toString(), m_base);
         QVERIFY(!config.dnsInfo->value("announcement").toString().isEmpty());
@@ -171,7 +172,8 @@ private Q_SLOTS:
 
         int backdrops = 0;
         for (int id = 1001; id <= 1005; ++id)
-            backdrops += awaitTask(panel.fetchVodBackdrop(account, QString::number(id))).has_value();
+            backdrops +=
+                awaitTask(panel.fetchVodBackdrop(account, QString::number(id))).has_value();
         QCOMPARE(backdrops, 4); // one of five movies has no wide image
     }
 

@@ -1,5 +1,5 @@
-#include "FakePanelServer.h"
 #include "AwaitTask.h"
+#include "FakePanelServer.h"
 #include "platform/HttpClient.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
+#include "AwaitTask.h"
 #include "FakePanelServer.h"
 #include "LogCapture.h"
-#include "AwaitTask.h"
 #include "catalogue/PanelClient.h"
 #include "platform/HttpClient.h"
 
