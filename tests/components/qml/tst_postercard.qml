@@ -52,6 +52,12 @@ Item {
         }
 
         function init() {
+            // Requests of the previous test's cards may still be on their way: let them land.
+            let seen = -1;
+            while (seen !== ImageServer.requests().length) {
+                seen = ImageServer.requests().length;
+                wait(100);
+            }
             ImageServer.clear();
         }
 
