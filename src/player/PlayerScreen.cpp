@@ -309,8 +309,6 @@ void PlayerScreen::moveBy(int step)
     readFavorite();
     if (!m_engines.openInRunningEngine())
         m_engines.start();
-    // The new item may be drawn by the other engine's view.
-    Q_EMIT m_engines.enginesChanged();
     restartHideTimer();
 }
 
