@@ -130,31 +130,9 @@ MappingResult<std::optional<PanelAccount>> mapSignIn(const QByteArray &body,
 
     std::array<Value, userInfoKeys.size()> user;
     bool hasUserInfo = false;
-    for (auto result : answer) {
-        od::field field;
-        std::string_view key;
-        auto error = std::move(result).get(field);
-        if (!error)
-            error = PanelJson::keyOf(field, key);
-        if (!error && key == "user_info") {
-            for (Value &value : user)
-                value.reset();
-            od::value value = field.value();
-            od::json_type type;
-            error = value.type().get(type);
-            hasUserInfo = !error && type != od::json_type::null;
-            if (!error && type == od::json_type::object) {
-                od::object object;
-                error = value.get_object().get(object);
-                if (!error)
-                    error = PanelJson::readFields(object, userInfoKeys, user);
-            } else if (hasUserInfo) {
-                return PanelJson::malformed(QStringLiteral("\"user_info\" is not an object"));
-            }
-        }
-        if (error)
-            return PanelJson::malformed(QStringLiteral("sign-in answer"), error);
-    }
+    if (auto failure = PanelJson::readMemberFields(
+            answer, "user_info", QStringLiteral("sign-in answer"), userInfoKeys, user, hasUserInfo))
+        return *failure;
     if (auto failure = document.expectEnd())
         return *failure;
     if (!hasUserInfo)

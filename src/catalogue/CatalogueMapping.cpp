@@ -277,31 +277,9 @@ MappingResult<std::optional<QString>> mapVodBackdrop(const QByteArray &body,
     static constexpr std::array<std::string_view, 2> keys{"backdrop_path", "backdrop"};
     std::array<Value, keys.size()> info;
     bool hasInfo = false;
-    for (auto result : answer) {
-        od::field field;
-        std::string_view key;
-        od::json_type type;
-        auto error = std::move(result).get(field);
-        if (!error)
-            error = PanelJson::keyOf(field, key);
-        if (!error && key == "info") {
-            for (Value &value : info)
-                value.reset();
-            od::value value = field.value();
-            error = value.type().get(type);
-            hasInfo = !error && type != od::json_type::null;
-            if (!error && type == od::json_type::object) {
-                od::object object;
-                error = value.get_object().get(object);
-                if (!error)
-                    error = PanelJson::readFields(object, keys, info, 1u << 0);
-            } else if (hasInfo) {
-                return PanelJson::malformed(QStringLiteral("\"info\" is not an object"));
-            }
-        }
-        if (error)
-            return PanelJson::malformed(QStringLiteral("movie information"), error);
-    }
+    if (auto failure = PanelJson::readMemberFields(
+            answer, "info", QStringLiteral("movie information"), keys, info, hasInfo, 1u << 0))
+        return *failure;
     if (auto failure = document.expectEnd())
         return *failure;
     if (!hasInfo)

@@ -191,4 +191,43 @@ private:
 MappingFailure malformed(const QString &what, error_code error);
 MappingFailure malformed(const QString &what);
 
+// Fills one Value per listed key from the object under `name` in `answer` (a later duplicate
+// wins). `present` tells whether `name` was there and not null; any other type than an object
+// under it is malformed. `what` names the answer in the other failures.
+template<size_t N>
+std::optional<MappingFailure>
+readMemberFields(od::object answer, std::string_view name, const QString &what,
+                 const std::array<std::string_view, N> &keys, std::array<Value, N> &values,
+                 bool &present, quint32 firstElementKeys = 0)
+{
+    present = false;
+    for (auto result : answer) {
+        od::field field;
+        std::string_view key;
+        auto error = std::move(result).get(field);
+        if (!error)
+            error = keyOf(field, key);
+        if (!error && key == name) {
+            for (Value &value : values)
+                value.reset();
+            od::value value = field.value();
+            od::json_type type;
+            error = value.type().get(type);
+            present = !error && type != od::json_type::null;
+            if (!error && type == od::json_type::object) {
+                od::object object;
+                error = value.get_object().get(object);
+                if (!error)
+                    error = readFields(object, keys, values, firstElementKeys);
+            } else if (present) {
+                return malformed(QStringLiteral("\"%1\" is not an object")
+                                     .arg(QLatin1String(name.data(), qsizetype(name.size()))));
+            }
+        }
+        if (error)
+            return malformed(what, error);
+    }
+    return std::nullopt;
+}
+
 } // namespace PanelJson
