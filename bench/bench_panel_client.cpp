@@ -1,17 +1,17 @@
 // fetchVodStreams over loopback against the fake panel for get_vod_streams answers of 10k, 100k
 // and 300k rows (~500 bytes a row), next to a QJsonDocument-based path (same HTTP client, the
-// answer parsed with QJsonDocument and mapped from QJsonObject on a worker). Reports per call:
-// time to the mapped list (the benchmark's time), the peak resident memory the call adds
-// (VmHWM after resetting it through /proc/self/clear_refs, minus the resident size before) and
-// the longest stall of the UI thread's event loop while the call runs (a 1 ms timer's largest
-// lateness). BM_TransferOnly is the HTTP transfer alone, the part both paths share.
+// answer parsed with QJsonDocument and mapped by the same rules from QJsonObject on a worker).
+// Reports per call: time to the mapped list (the benchmark's time), the peak resident memory the
+// call adds (VmHWM after resetting it through /proc/self/clear_refs, minus the resident size
+// before) and the longest stall of the UI thread's event loop while the call runs (a 1 ms timer's
+// largest lateness). BM_TransferOnly is the HTTP transfer alone, the part both paths share.
 // BENCH_TRACE=1 prints every stall above 30 ms and the UI thread's CPU time per call.
 //
 //   cmake --build build/dev --target bench_panel_client
 //   build/dev/bin/bench_panel_client --benchmark_counters_tabular=true
 
 #include "FakePanelServer.h"
-#include "catalogue/Identifiers.h"
+#include "VodStreamsBench.h"
 #include "catalogue/PanelClient.h"
 #include "platform/HttpClient.h"
 
@@ -20,10 +20,6 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <benchmark/benchmark.h>
@@ -32,77 +28,9 @@
 
 namespace {
 
-// A get_vod_streams answer with the keys real panels send, in varied shapes.
-QByteArray vodAnswer(int rows)
+QString placeholderEndpoint()
 {
-    QRandomGenerator random(rows);
-    static const char *const words[] = {"La",      "noche", "del",     "último", "viaje",
-                                        "Sombras", "de",    "ciudad",  "El",     "regreso",
-                                        "Amor",    "en",    "tiempos", "Café"};
-    QByteArray out;
-    out.reserve(qsizetype(rows) * 520 + 64);
-    out.append('[');
-    for (int i = 0; i < rows; ++i) {
-        if (i)
-            out.append(',');
-        const QByteArray id = QByteArray::number(100000 + random.bounded(900000));
-        QByteArray title;
-        for (int w = 0, n = 2 + int(random.bounded(4)); w < n; ++w)
-            title.append(w ? " " : "").append(words[random.bounded(int(std::size(words)))]);
-        out.append("{\"num\":").append(QByteArray::number(i + 1));
-        out.append(",\"name\":\"").append(title).append("\",\"stream_type\":\"movie\"");
-        out.append(",\"stream_id\":").append(id);
-        switch (random.bounded(3)) {
-        case 0:
-            out.append(",\"stream_icon\":\"http://img.example.com/posters/")
-                .append(id)
-                .append(".jpg\"");
-            break;
-        case 1:
-            out.append(",\"stream_icon\":\"/images/").append(id).append(".jpg\"");
-            break;
-        default:
-            out.append(",\"stream_icon\":null,\"cover\":\"\"");
-            break;
-        }
-        if (random.bounded(2))
-            out.append(",\"rating\":\"")
-                .append(QByteArray::number(random.bounded(100) / 10.0))
-                .append('"');
-        else
-            out.append(",\"rating\":").append(QByteArray::number(random.bounded(100) / 10.0));
-        out.append(",\"rating_5based\":").append(QByteArray::number(random.bounded(50) / 10.0));
-        out.append(",\"added\":\"").append(QByteArray::number(1600000000 + i)).append('"');
-        out.append(",\"is_adult\":\"0\",\"category_id\":\"")
-            .append(QByteArray::number(random.bounded(40)))
-            .append('"');
-        out.append(",\"category_ids\":[")
-            .append(QByteArray::number(random.bounded(40)))
-            .append(']');
-        out.append(",\"container_extension\":\"")
-            .append(random.bounded(2) ? "mkv" : "mp4")
-            .append('"');
-        out.append(",\"custom_sid\":null,\"direct_source\":\"\"");
-        out.append(",\"backdrop_path\":[\"https://img.example.com/backdrops/")
-            .append(id)
-            .append(".jpg\"]");
-        out.append(",\"plot\":\"Una historia de demostración que ocupa algo de espacio en la "
-                   "respuesta.\"}");
-    }
-    out.append(']');
-    return out;
-}
-
-qint64 statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
-    return 0;
+    return QStringLiteral("https://placeholder.example");
 }
 
 void resetPeak()
@@ -122,7 +50,7 @@ struct Fixture
     explicit Fixture(int rowCount)
         : rows(rowCount)
     {
-        server.serve("/player_api.php", FakePanelServer::Reply::json(vodAnswer(rows)));
+        server.serve("/player_api.php", FakePanelServer::Reply::json(vodStreamsAnswer(rows)));
         account.serverUrl = server.baseUrl();
         account.username = QStringLiteral("subscriber");
         account.password = QStringLiteral("s3cret");
@@ -143,42 +71,6 @@ Fixture &fixture(int rows)
     return *current;
 }
 
-// The naive path: the same request, then QJsonDocument and QJsonObject on a worker.
-QList<ContentItem> mapWithQJson(QByteArray body, QString serverUrl, QString user, QString password)
-{
-    QList<ContentItem> items;
-    const QJsonArray rows = QJsonDocument::fromJson(body).array();
-    items.reserve(rows.size());
-    for (const QJsonValue &value : rows) {
-        const QJsonObject row = value.toObject();
-        const QString id = row.value(QLatin1String("stream_id")).toVariant().toString();
-        QString poster;
-        for (const char *key : {"stream_icon", "cover", "movie_image", "poster_path"}) {
-            const QString text = row.value(QLatin1String(key)).toVariant().toString().trimmed();
-            if (!text.isEmpty()) {
-                poster = text;
-                break;
-            }
-        }
-        if (poster.startsWith(QLatin1Char('/')))
-            poster.prepend(serverUrl);
-        else if (!poster.isEmpty() && !poster.startsWith(QLatin1String("http")))
-            poster = serverUrl + QLatin1Char('/') + poster;
-        const QJsonArray backdrops = row.value(QLatin1String("backdrop_path")).toArray();
-        const QString backdrop =
-            backdrops.isEmpty() ? poster : backdrops.first().toString().trimmed();
-        const QString extension =
-            row.value(QLatin1String("container_extension")).toString(QStringLiteral("mp4"));
-        const double rating = row.value(QLatin1String("rating")).toVariant().toString().toDouble();
-        items.append(ContentItem(
-            QStringLiteral("vod_") + id, row.value(QLatin1String("name")).toString(), poster,
-            serverUrl + QStringLiteral("/movie/") + user + QLatin1Char('/') + password +
-                QLatin1Char('/') + id + QLatin1Char('.') + extension,
-            QStringLiteral("movie"), backdrop, rating));
-    }
-    return newestFirst(std::move(items), Identifiers::vod);
-}
-
 QCoro::Task<QList<ContentItem>> qjsonPath(HttpClient &http, PanelAccount account)
 {
     const QUrl url =
@@ -187,9 +79,10 @@ QCoro::Task<QList<ContentItem>> qjsonPath(HttpClient &http, PanelAccount account
                                {QStringLiteral("password"), account.password},
                                {QStringLiteral("action"), QStringLiteral("get_vod_streams")}});
     HttpClient::Response response = co_await http.get(url, std::chrono::seconds(120));
+    // The same rules as the panel client's, over QJsonDocument, on a worker.
     QFuture<QList<ContentItem>> future =
-        QtConcurrent::run(&mapWithQJson, std::move(response.utf8Body), account.serverUrl,
-                          account.username, account.password);
+        QtConcurrent::run(&mapVodStreamsWithQJson, std::move(response.utf8Body),
+                          MappingContext::of(account, placeholderEndpoint()));
     co_return co_await future;
 }
 
@@ -265,7 +158,7 @@ void BM_PanelClientFetchVodStreams(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
     const std::chrono::seconds t(120);
-    PanelClient panel(f.http, {}, QStringLiteral("https://placeholder.example"), {},
+    PanelClient panel(f.http, {}, placeholderEndpoint(), {},
                       PanelClient::Timeouts{t, t, t, t, t, t});
     run(state, f, [&] { return panel.fetchVodStreams(f.account, QStringLiteral("ALL")); });
 }
