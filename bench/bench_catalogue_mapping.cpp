@@ -1,9 +1,12 @@
 // Maps generated get_vod_streams answers of 10k, 100k and 300k rows (~500 bytes a row) with the
 // catalogue mapping and with a QJsonDocument-based reference of the same rules, and reports
 // throughput (bytes/s) and the peak resident memory that one mapping adds while its records are
-// held, measured in a forked child (VmHWM after resetting it through /proc/self/clear_refs).
+// held (VmHWM after resetting it through /proc/self/clear_refs).
 //
-// Throughput is computed from CPU time, which the other work on a shared machine disturbs least.
+// Each mapping runs on a thread of the global pool, as the panel client runs it. The catalogue
+// mapping shares long answers with pool threads that are free: `pool:1` lets it (the machine's
+// other cores), `pool:0` keeps the pool busy so that the calling thread maps alone. Throughput
+// is computed from wall-clock time, so that work on other threads counts.
 //
 //   cmake --build build/dev --target bench_catalogue_mapping
 //   build/dev/bin/bench_catalogue_mapping --benchmark_counters_tabular=true
@@ -12,10 +15,10 @@
 #include "catalogue/CatalogueMapping.h"
 
 #include <QFile>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
+#include <future>
 #include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,39 +30,6 @@ QList<ContentItem> projectMapVod(const QByteArray &body, const MappingContext &c
 {
     auto result = CatalogueMapping::mapVodStreams(body, c);
     return result.ok() ? std::move(result).value() : QList<ContentItem>();
-}
-
-// Peak resident memory (bytes) that one mapping adds, measured in a forked child so that
-// earlier runs' freed memory cannot hide it. The result list is kept until the peak is read.
-qint64 peakIncrease(QList<ContentItem> (*map)(const QByteArray &, const MappingContext &),
-                    const QByteArray &body)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        malloc_trim(0);
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly))
-            clear.write("5"); // resets VmHWM to the current VmRSS
-        clear.close();
-        const qint64 before = statusKiB("VmRSS");
-        const QList<ContentItem> items = map(body, context);
-        const qint64 peak = statusKiB("VmHWM");
-        benchmark::DoNotOptimize(items.size());
-        const qint64 increase = (peak - before) * 1024;
-        [[maybe_unused]] const auto written = write(fds[1], &increase, sizeof increase);
-        _exit(0);
-    }
-    close(fds[1]);
-    qint64 increase = -1;
-    if (read(fds[0], &increase, sizeof increase) != sizeof increase)
-        increase = -1;
-    close(fds[0]);
-    waitpid(child, nullptr, 0);
-    return increase;
 }
 
 const QByteArray &answer(int rows)
@@ -75,18 +45,50 @@ const QByteArray &answer(int rows)
     return *found;
 }
 
+using Map = QList<ContentItem> (*)(const QByteArray &, const MappingContext &);
+
+// Runs `map` on a thread of the global pool and waits for it; with `alone`, the pool has room for
+// that thread only.
+QList<ContentItem> onPoolThread(Map map, const QByteArray &body, bool alone)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    if (alone)
+        pool->setMaxThreadCount(1);
+    std::promise<QList<ContentItem>> done;
+    pool->start([&] { done.set_value(map(body, context)); });
+    QList<ContentItem> items = done.get_future().get();
+    pool->setMaxThreadCount(threads);
+    return items;
+}
+
+// Peak resident memory (bytes) that one mapping adds while its records are held, after the heap
+// was trimmed so that earlier runs' freed memory cannot hide it.
+qint64 peakIncrease(Map map, const QByteArray &body, bool alone)
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5"); // resets VmHWM to the current VmRSS
+    clear.close();
+    const qint64 before = statusKiB("VmRSS");
+    const QList<ContentItem> items = onPoolThread(map, body, alone);
+    const qint64 peak = statusKiB("VmHWM");
+    benchmark::DoNotOptimize(items.size());
+    return (peak - before) * 1024;
+}
+
 // With `release` 0 the clock covers what a caller waits for, parsing and mapping until the
 // records are ready; the records are released with the clock stopped and the heap trimmed, as a
 // fresh worker would find it. With `release` 1 the clock also covers releasing the records
 // (the full cycle of loading a list and dropping it).
-void run(benchmark::State &state,
-         QList<ContentItem> (*map)(const QByteArray &, const MappingContext &))
+void run(benchmark::State &state, Map map, bool alone)
 {
     const QByteArray &body = answer(int(state.range(0)));
     const bool timedRelease = state.range(1) != 0;
     qsizetype count = 0;
     for (auto _ : state) {
-        QList<ContentItem> items = map(body, context);
+        QList<ContentItem> items = onPoolThread(map, body, alone);
         count = items.size();
         benchmark::DoNotOptimize(items.constData());
         if (!timedRelease) {
@@ -101,7 +103,7 @@ void run(benchmark::State &state,
     state.SetBytesProcessed(state.iterations() * body.size());
     state.counters["answer_MB"] = double(body.size()) / 1e6;
     if (!timedRelease) {
-        const double peak = double(peakIncrease(map, body));
+        const double peak = double(peakIncrease(map, body, alone));
         state.counters["peak_MB"] = peak / 1e6;
         state.counters["peak_x_answer"] = peak / double(body.size());
     }
@@ -109,23 +111,25 @@ void run(benchmark::State &state,
 
 void BM_Project(benchmark::State &state)
 {
-    run(state, projectMapVod);
+    run(state, projectMapVod, state.range(2) == 0);
 }
 
 void BM_QJsonReference(benchmark::State &state)
 {
-    run(state, mapVodStreamsWithQJson);
+    run(state, mapVodStreamsWithQJson, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_Project)
-    ->ArgNames({"rows", "release"})
-    ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+    ->ArgNames({"rows", "release", "pool"})
+    ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_QJsonReference)
     ->ArgNames({"rows", "release"})
     ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

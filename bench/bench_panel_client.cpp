@@ -203,6 +203,8 @@ BENCHMARK(BM_QJsonDocumentPath)
     ->UseRealTime()
     ->Iterations(3);
 BENCHMARK(BM_TransferOnly)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Arg(300000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -2,10 +2,17 @@
 
 #include "catalogue/ContentKind.h"
 #include "catalogue/Identifiers.h"
+#include "catalogue/JobShare.h"
 #include "catalogue/PanelJson.h"
 #include "catalogue/PanelText.h"
 
 #include <QStringBuilder>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace CatalogueMapping {
 
@@ -81,25 +88,62 @@ struct ListContext
     {}
 };
 
+// The texts a row's record is built from, kept until it is built (possibly on another thread).
+// Most are views into the answer or the parser's buffers, which live as long as the document; a
+// number given a text of its own (7.0 as "7") lives in the Value that read it, so it is copied.
+class KeptTexts
+{
+public:
+    std::string_view keep(const Value &value, std::string_view text)
+    {
+        if (!within(value.storage, text) && !within(value.firstStorage, text))
+            return text;
+        return m_copies.emplace_back(text); // a deque: the copies never move
+    }
+
+private:
+    static bool within(const PanelJson::NumberBuffer &buffer, std::string_view text)
+    {
+        return !std::less<>()(text.data(), buffer.data()) &&
+               std::less<>()(text.data(), buffer.data() + buffer.size());
+    }
+
+    std::deque<std::string> m_copies;
+};
+
 constexpr std::array<std::string_view, 4> liveKeys{"stream_id", "name", "direct_source",
                                                    "stream_icon"};
 
-PanelJson::error_code mapLiveRow(od::object row, const ListContext &list, ContentItem &out)
+struct LiveRow
+{
+    std::string_view streamId, direct, icon;
+    std::optional<std::string_view> name;
+};
+
+PanelJson::error_code readLiveRow(od::object object, LiveRow &row, KeptTexts &kept)
 {
     std::array<Value, liveKeys.size()> v;
-    if (const auto error = PanelJson::readFields(row, liveKeys, v))
+    if (const auto error = PanelJson::readFields(object, liveKeys, v))
         return error;
-    const std::string_view streamId = v[0].textOr(nullText);
-    const std::string_view direct = v[2].trimmedText();
-    QString streamUrl = isHttpUrl(direct) ? PanelJson::toQString(direct)
-                                          : join(list.streamBase, streamId, u".m3u8");
-    const QString icon = artwork(v[3].trimmedText(), list.context.serverUrl, [&] {
-        return placeholder(list.context.placeholderImageEndpoint, u"live_", streamId);
+    row.streamId = kept.keep(v[0], v[0].textOr(nullText));
+    if (v[1].hasText())
+        row.name = kept.keep(v[1], v[1].text);
+    row.direct = kept.keep(v[2], v[2].trimmedText());
+    row.icon = kept.keep(v[3], v[3].trimmedText());
+    return simdjson::SUCCESS;
+}
+
+void buildLiveRow(const LiveRow &row, const ListContext &list, ContentItem &out)
+{
+    QString streamUrl = isHttpUrl(row.direct) ? PanelJson::toQString(row.direct)
+                                              : join(list.streamBase, row.streamId, u".m3u8");
+    const QString icon = artwork(row.icon, list.context.serverUrl, [&] {
+        return placeholder(list.context.placeholderImageEndpoint, u"live_", row.streamId);
     });
     static const QString untitled = QStringLiteral("Canal en Vivo");
-    out = ContentItem(join(Identifiers::live, streamId), v[1].stringOr(untitled), icon,
+    out = ContentItem(join(Identifiers::live, row.streamId),
+                      row.name ? PanelJson::toQString(*row.name) : untitled, icon,
                       std::move(streamUrl), liveKind, icon, 9.0);
-    return simdjson::SUCCESS;
 }
 
 constexpr std::array<std::string_view, 12> vodKeys{
@@ -108,93 +152,159 @@ constexpr std::array<std::string_view, 12> vodKeys{
     "backdrop",  "rating",      "rating_5based", "container_extension"};
 constexpr quint32 vodFirstElementKeys = 1u << 7; // backdrop_path
 
-PanelJson::error_code mapVodRow(od::object row, const ListContext &list, ContentItem &out)
+struct VodRow
+{
+    std::string_view streamId, poster, backdrop, extension;
+    std::optional<std::string_view> title;
+    double score = 0.0;
+};
+
+PanelJson::error_code readVodRow(od::object object, VodRow &row, KeptTexts &kept)
 {
     std::array<Value, vodKeys.size()> v;
-    if (const auto error = PanelJson::readFields(row, vodKeys, v, vodFirstElementKeys))
+    if (const auto error = PanelJson::readFields(object, vodKeys, v, vodFirstElementKeys))
         return error;
     const Value &name = v[1], &title = v[2], &backdropPath = v[7], &backdrop = v[8], &rating = v[9],
                 &rating5 = v[10], &extension = v[11];
-    const std::string_view streamId = v[0].textOr(nullText);
+    row.streamId = kept.keep(v[0], v[0].textOr(nullText));
+    if (name.hasText())
+        row.title = kept.keep(name, name.text);
+    else if (title.hasText())
+        row.title = kept.keep(title, title.text);
 
-    std::string_view rawPoster;
-    for (size_t key = 3; key <= 6 && rawPoster.empty(); ++key) {
+    for (size_t key = 3; key <= 6 && row.poster.empty(); ++key) {
         if (v[key].isPresent())
-            rawPoster = v[key].trimmedText();
+            row.poster = kept.keep(v[key], v[key].trimmedText());
     }
-    const QString &serverUrl = list.context.serverUrl;
-    const QString poster = artwork(rawPoster, serverUrl, [&] {
-        return placeholder(list.context.placeholderImageEndpoint, {}, streamId);
-    });
 
-    std::string_view rawBackdrop;
     if (!backdropPath.isPresent())
-        rawBackdrop = backdrop.trimmedText();
+        row.backdrop = kept.keep(backdrop, backdrop.trimmedText());
     else if (backdropPath.kind == Value::Array && backdropPath.nonEmpty)
-        rawBackdrop = PanelJson::trimmed(backdropPath.firstText);
+        row.backdrop = kept.keep(backdropPath, PanelJson::trimmed(backdropPath.firstText));
     else if (backdropPath.kind == Value::Text)
-        rawBackdrop = PanelJson::trimmed(backdropPath.text);
+        row.backdrop = kept.keep(backdropPath, PanelJson::trimmed(backdropPath.text));
     // An empty array, a number or an object: no backdrop, and "backdrop" is not consulted.
-    QString wide = artwork(rawBackdrop, serverUrl, [&] { return poster; });
 
-    double score = 0.0;
     if (rating.isPresent())
-        score = PanelText::numberOf(rating.text).value_or(0.0);
+        row.score = PanelText::numberOf(rating.text).value_or(0.0);
     else if (rating5.isPresent())
-        score = PanelText::numberOf(rating5.text).value_or(0.0) * 2;
+        row.score = PanelText::numberOf(rating5.text).value_or(0.0) * 2;
 
-    static const QString untitled = QStringLiteral("Película");
-    QString streamUrl = join(list.streamBase, streamId, u".", extension.textOr("mp4"));
-    out = ContentItem(join(Identifiers::vod, streamId),
-                      name.hasText() ? name.string() : title.stringOr(untitled), poster,
-                      std::move(streamUrl), movieKind, std::move(wide), score);
+    row.extension = kept.keep(extension, extension.textOr("mp4"));
     return simdjson::SUCCESS;
+}
+
+void buildVodRow(const VodRow &row, const ListContext &list, ContentItem &out)
+{
+    const QString &serverUrl = list.context.serverUrl;
+    const QString poster = artwork(row.poster, serverUrl, [&] {
+        return placeholder(list.context.placeholderImageEndpoint, {}, row.streamId);
+    });
+    QString wide = artwork(row.backdrop, serverUrl, [&] { return poster; });
+    static const QString untitled = QStringLiteral("Película");
+    QString streamUrl = join(list.streamBase, row.streamId, u".", row.extension);
+    out = ContentItem(join(Identifiers::vod, row.streamId),
+                      row.title ? PanelJson::toQString(*row.title) : untitled, poster,
+                      std::move(streamUrl), movieKind, std::move(wide), row.score);
 }
 
 constexpr std::array<std::string_view, 6> seriesKeys{"series_id",     "name",     "cover",
                                                      "backdrop_path", "backdrop", "rating"};
 constexpr quint32 seriesFirstElementKeys = 1u << 3; // backdrop_path
 
-PanelJson::error_code mapSeriesRow(od::object row, const ListContext &list, ContentItem &out)
+struct SeriesRow
+{
+    std::string_view seriesId, cover, backdrop;
+    std::optional<std::string_view> name;
+    double score = 0.0;
+};
+
+PanelJson::error_code readSeriesRow(od::object object, SeriesRow &row, KeptTexts &kept)
 {
     std::array<Value, seriesKeys.size()> v;
-    if (const auto error = PanelJson::readFields(row, seriesKeys, v, seriesFirstElementKeys))
+    if (const auto error = PanelJson::readFields(object, seriesKeys, v, seriesFirstElementKeys))
         return error;
     const Value &backdropPath = v[3];
-    const std::string_view seriesId = v[0].textOr(nullText);
-    const QString &serverUrl = list.context.serverUrl;
-    const QString cover = artwork(v[2].trimmedText(), serverUrl, [&] {
-        return placeholder(list.context.placeholderImageEndpoint, u"s_", seriesId);
-    });
+    row.seriesId = kept.keep(v[0], v[0].textOr(nullText));
+    if (v[1].hasText())
+        row.name = kept.keep(v[1], v[1].text);
+    row.cover = kept.keep(v[2], v[2].trimmedText());
     // Unlike movies, a text under "backdrop_path" is not used: only a non-empty array is.
-    const std::string_view rawBackdrop =
-        (backdropPath.kind == Value::Array && backdropPath.nonEmpty)
-            ? PanelJson::trimmed(backdropPath.firstText)
-            : v[4].trimmedText();
-    QString wide = artwork(rawBackdrop, serverUrl, [&] { return cover; });
-
-    const double score = PanelText::numberOf(v[5].textOr("8.5")).value_or(8.5);
-    static const QString untitled = QStringLiteral("Serie");
-    out = ContentItem(join(Identifiers::series, seriesId), v[1].stringOr(untitled), cover,
-                      QString(), seriesKind, std::move(wide), score);
+    row.backdrop = (backdropPath.kind == Value::Array && backdropPath.nonEmpty)
+                       ? kept.keep(backdropPath, PanelJson::trimmed(backdropPath.firstText))
+                       : kept.keep(v[4], v[4].trimmedText());
+    row.score = PanelText::numberOf(v[5].textOr("8.5")).value_or(8.5);
     return simdjson::SUCCESS;
+}
+
+void buildSeriesRow(const SeriesRow &row, const ListContext &list, ContentItem &out)
+{
+    const QString &serverUrl = list.context.serverUrl;
+    const QString cover = artwork(row.cover, serverUrl, [&] {
+        return placeholder(list.context.placeholderImageEndpoint, u"s_", row.seriesId);
+    });
+    QString wide = artwork(row.backdrop, serverUrl, [&] { return cover; });
+    static const QString untitled = QStringLiteral("Serie");
+    out = ContentItem(join(Identifiers::series, row.seriesId),
+                      row.name ? PanelJson::toQString(*row.name) : untitled, cover, QString(),
+                      seriesKind, std::move(wide), row.score);
 }
 
 constexpr std::array<std::string_view, 2> categoryKeys{"category_id", "category_name"};
 
-PanelJson::error_code mapCategoryRow(od::object row, Category &out)
+struct CategoryRow
+{
+    std::optional<std::string_view> id, name;
+};
+
+PanelJson::error_code readCategoryRow(od::object object, CategoryRow &row, KeptTexts &kept)
 {
     std::array<Value, categoryKeys.size()> v;
-    if (const auto error = PanelJson::readFields(row, categoryKeys, v))
+    if (const auto error = PanelJson::readFields(object, categoryKeys, v))
         return error;
-    static const QString general = QStringLiteral("General");
-    out = Category{v[0].string(), v[1].stringOr(general)};
+    if (v[0].hasText())
+        row.id = kept.keep(v[0], v[0].text);
+    if (v[1].hasText())
+        row.name = kept.keep(v[1], v[1].text);
     return simdjson::SUCCESS;
 }
 
-// Maps every element of an array answer, each of which must be an object.
-template<typename Record, typename MapRow>
-MappingResult<QList<Record>> mapRows(const QByteArray &body, MapRow &&mapRow)
+void buildCategoryRow(const CategoryRow &row, Category &out)
+{
+    static const QString general = QStringLiteral("General");
+    out = Category{row.id ? PanelJson::toQString(*row.id) : QString(),
+                   row.name ? PanelJson::toQString(*row.name) : general};
+}
+
+// Long answers share the building of their records with free threads: reading the answer
+// stays on one thread, in order, and building the records costs more than reading.
+constexpr qsizetype sharedFromBytes = 256 * 1024;
+constexpr int maxHelpers = 7;
+constexpr size_t rowsPerBatch = 256;
+
+template<typename Row> struct RowBatch
+{
+    std::vector<Row> rows;
+    KeptTexts kept;
+};
+
+// One batch's records, in answer order, with the number each one sorts by.
+template<typename Record> struct Segment
+{
+    QList<Record> records;
+    std::vector<qint64> numbers;
+};
+
+struct NoNumbers
+{};
+
+// Reads every element of an array answer, each of which must be an object, with `readRow`, and
+// builds a record of each row with `buildRow`, batch by batch; `numberOf` gives each record's
+// sort number, worked out while the record is in the cache.
+template<typename Record, typename Row, typename ReadRow, typename BuildRow,
+         typename NumberOf = NoNumbers>
+MappingResult<std::deque<Segment<Record>>> mapSegments(const QByteArray &body, ReadRow readRow,
+                                                       BuildRow buildRow, NumberOf numberOf = {})
 {
     PanelJson::Document document(body);
     if (auto failure = document.expect(od::json_type::array))
@@ -202,11 +312,34 @@ MappingResult<QList<Record>> mapRows(const QByteArray &body, MapRow &&mapRow)
     od::array array;
     if (const auto error = document.document().get_array().get(array))
         return PanelJson::malformed(QStringLiteral("answer is not JSON"), error);
-    // Counting the elements first would cost a pass over the whole answer; growing the list
-    // (relocated, not copied) is cheaper, and its unused room is never touched.
-    QList<Record> records;
+
+    // Only this thread adds segments; a job fills its own, which a deque never moves. The jobs
+    // go (cancelled or done) before the segments and the document their rows point into.
+    std::deque<Segment<Record>> segments;
+    JobShare jobs(body.size() >= sharedFromBytes ? maxHelpers : 0);
+    auto batch = std::make_shared<RowBatch<Row>>();
+    batch->rows.reserve(rowsPerBatch);
+    const auto handOver = [&] {
+        Segment<Record> &segment = segments.emplace_back();
+        jobs.add([&segment, &buildRow, &numberOf, batch = std::move(batch)] {
+            // Filled here and stored once: neighbouring segments share cache lines.
+            Segment<Record> built;
+            built.records.reserve(qsizetype(batch->rows.size()));
+            for (const Row &row : batch->rows) {
+                buildRow(row, built.records.emplaceBack());
+                if constexpr (!std::is_same_v<NumberOf, NoNumbers>)
+                    built.numbers.push_back(numberOf(built.records.constLast()));
+                else
+                    Q_UNUSED(numberOf);
+            }
+            segment = std::move(built);
+        });
+        batch = std::make_shared<RowBatch<Row>>();
+        batch->rows.reserve(rowsPerBatch);
+    };
+
+    qsizetype index = 0;
     for (auto element : array) {
-        const auto index = records.size();
         od::value value;
         od::json_type type;
         auto error = std::move(element).get(value);
@@ -219,23 +352,71 @@ MappingResult<QList<Record>> mapRows(const QByteArray &body, MapRow &&mapRow)
         od::object object;
         if ((error = value.get_object().get(object)))
             return PanelJson::malformed(QStringLiteral("element %1").arg(index), error);
-        if ((error = mapRow(object, records.emplaceBack())))
+        if ((error = readRow(object, batch->rows.emplace_back(), batch->kept)))
             return PanelJson::malformed(QStringLiteral("element %1").arg(index), error);
+        ++index;
+        if (batch->rows.size() == rowsPerBatch)
+            handOver();
     }
     if (auto failure = document.expectEnd())
         return *failure;
+    if (!batch->rows.empty())
+        handOver();
+    jobs.finish();
+    return segments;
+}
+
+template<typename Record> qsizetype recordCount(const std::deque<Segment<Record>> &segments)
+{
+    qsizetype count = 0;
+    for (const auto &segment : segments)
+        count += segment.records.size();
+    return count;
+}
+
+// The segments' records in answer order.
+template<typename Record> QList<Record> joined(std::deque<Segment<Record>> segments)
+{
+    QList<Record> records;
+    records.reserve(recordCount(segments));
+    for (auto &segment : segments)
+        records.append(std::move(segment.records));
     return records;
 }
 
-template<typename MapRow>
-MappingResult<QList<ContentItem>> mapStreams(const QByteArray &body, const ListContext &list,
-                                             QLatin1StringView prefix, MapRow mapRow)
+// The segments' records, highest number first; equal numbers keep the answer's order. Each
+// record is moved once, straight to its place.
+QList<ContentItem> joinedNewestFirst(std::deque<Segment<ContentItem>> segments)
 {
-    auto rows = mapRows<ContentItem>(
-        body, [&](od::object row, ContentItem &out) { return mapRow(row, list, out); });
-    if (!rows)
-        return rows;
-    return newestFirst(std::move(rows).value(), prefix);
+    // (number, segment << 32 | index in segment): the second part grows in answer order.
+    std::vector<std::pair<qint64, qint64>> order;
+    order.reserve(size_t(recordCount(segments)));
+    std::vector<ContentItem *> starts(segments.size());
+    for (size_t s = 0; s < segments.size(); ++s) {
+        starts[s] = segments[s].records.data();
+        const auto &numbers = segments[s].numbers;
+        for (size_t i = 0; i < numbers.size(); ++i)
+            order.emplace_back(numbers[i], qint64(s) << 32 | qint64(i));
+    }
+    Identifiers::sortNewestFirst(order);
+    QList<ContentItem> items;
+    items.reserve(qsizetype(order.size()));
+    for (const auto &[number, at] : order)
+        items.append(std::move(starts[size_t(at >> 32)][at & 0xffffffff]));
+    return items;
+}
+
+template<typename Row, typename ReadRow, typename BuildRow>
+MappingResult<QList<ContentItem>> mapStreams(const QByteArray &body, const ListContext &list,
+                                             QLatin1StringView prefix, ReadRow readRow,
+                                             BuildRow buildRow)
+{
+    auto segments = mapSegments<ContentItem, Row>(
+        body, readRow, [&](const Row &row, ContentItem &out) { buildRow(row, list, out); },
+        [prefix](const ContentItem &item) { return Identifiers::idNumber(item.id(), prefix); });
+    if (!segments)
+        return segments.failure();
+    return joinedNewestFirst(std::move(segments).value());
 }
 
 } // namespace
@@ -243,25 +424,31 @@ MappingResult<QList<ContentItem>> mapStreams(const QByteArray &body, const ListC
 MappingResult<QList<ContentItem>> mapLiveStreams(const QByteArray &body,
                                                  const MappingContext &context)
 {
-    return mapStreams(body, ListContext(context, u"/live/"), Identifiers::live, mapLiveRow);
+    return mapStreams<LiveRow>(body, ListContext(context, u"/live/"), Identifiers::live,
+                               readLiveRow, buildLiveRow);
 }
 
 MappingResult<QList<ContentItem>> mapVodStreams(const QByteArray &body,
                                                 const MappingContext &context)
 {
-    return mapStreams(body, ListContext(context, u"/movie/"), Identifiers::vod, mapVodRow);
+    return mapStreams<VodRow>(body, ListContext(context, u"/movie/"), Identifiers::vod, readVodRow,
+                              buildVodRow);
 }
 
 MappingResult<QList<ContentItem>> mapSeriesList(const QByteArray &body,
                                                 const MappingContext &context)
 {
     // Series have no stream URL of their own; the base is unused.
-    return mapStreams(body, ListContext(context, u"/series/"), Identifiers::series, mapSeriesRow);
+    return mapStreams<SeriesRow>(body, ListContext(context, u"/series/"), Identifiers::series,
+                                 readSeriesRow, buildSeriesRow);
 }
 
 MappingResult<QList<Category>> mapCategories(const QByteArray &body)
 {
-    return mapRows<Category>(body, mapCategoryRow);
+    auto segments = mapSegments<Category, CategoryRow>(body, readCategoryRow, buildCategoryRow);
+    if (!segments)
+        return segments.failure();
+    return joined(std::move(segments).value());
 }
 
 MappingResult<std::optional<QString>> mapVodBackdrop(const QByteArray &body,

@@ -14,7 +14,9 @@
 #include <optional>
 
 // The rules that turn panel answers into records. Pure functions of the answer body (UTF-8
-// JSON) and the context, safe to run on a worker thread; they do no input or output.
+// JSON) and the context, safe to run on a worker thread; they do no input or output. Long list
+// answers (from 256 KiB) have their records built with the help of threads of the global pool
+// that are free at the time; the calling thread returns with every record built.
 //
 // Each entry point fails with WrongShape when the answer is valid-looking JSON of another
 // top-level type (nothing to log) and with Malformed when it is not JSON or holds an element or

@@ -3,6 +3,7 @@
 #include "catalogue/PanelText.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace Identifiers {
@@ -46,6 +47,31 @@ qint64 idNumber(QStringView id, QLatin1StringView prefix)
     return PanelText::integerOf(withoutPrefix(id, prefix)).value_or(0);
 }
 
+void sortNewestFirst(std::vector<std::pair<qint64, qint64>> &order)
+{
+    // Least significant byte first, each pass stable, on a key that grows as the number falls.
+    // Bytes that every key shares (the high ones, usually) need no pass.
+    const auto keyOf = [](qint64 number) { return ~(quint64(number) ^ (quint64(1) << 63)); };
+    std::array<std::array<size_t, 256>, 8> counts{};
+    for (const auto &entry : order) {
+        const quint64 key = keyOf(entry.first);
+        for (size_t byte = 0; byte < 8; ++byte)
+            ++counts[byte][(key >> (8 * byte)) & 0xff];
+    }
+    std::vector<std::pair<qint64, qint64>> sorted(order.size());
+    for (size_t byte = 0; byte < 8; ++byte) {
+        auto &count = counts[byte];
+        if (std::find(count.begin(), count.end(), order.size()) != count.end())
+            continue;
+        size_t start = 0;
+        for (auto &bucket : count)
+            start += std::exchange(bucket, start);
+        for (const auto &entry : order)
+            sorted[count[(keyOf(entry.first) >> (8 * byte)) & 0xff]++] = entry;
+        order.swap(sorted);
+    }
+}
+
 } // namespace Identifiers
 
 namespace {
@@ -54,7 +80,7 @@ template<typename Record>
 QList<Record> sortedNewestFirst(QList<Record> records, QLatin1StringView prefix)
 {
     const auto count = size_t(records.size());
-    std::vector<std::pair<qint64, qsizetype>> keys;
+    std::vector<std::pair<qint64, qint64>> keys;
     keys.reserve(count);
     for (qsizetype i = 0; i < records.size(); ++i) {
         const Record &record = records.at(i);
@@ -66,10 +92,7 @@ QList<Record> sortedNewestFirst(QList<Record> records, QLatin1StringView prefix)
         }();
         keys.emplace_back(Identifiers::idNumber(id, prefix), i);
     }
-    // Highest number first; the index as tie-break keeps the sort stable without a buffer.
-    std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) {
-        return a.first > b.first || (a.first == b.first && a.second < b.second);
-    });
+    Identifiers::sortNewestFirst(keys);
 
     // Move every record to its place in the same list, cycle by cycle: no second list of
     // 300,000 records in memory.

@@ -5,6 +5,8 @@
 
 #include <QLatin1StringView>
 #include <QList>
+#include <utility>
+#include <vector>
 
 // Every id is one of these prefixes followed directly by the panel's own identifier.
 namespace Identifiers {
@@ -28,6 +30,10 @@ QString withoutPrefix(QStringView id, QLatin1StringView prefix);
 // The number an id carries: every occurrence of `prefix` removed, the rest read as a decimal
 // integer, 0 when it is not one.
 qint64 idNumber(QStringView id, QLatin1StringView prefix);
+
+// Sorts (number, position) pairs highest number first; equal numbers keep the order they
+// came in. Linear in the number of pairs (a radix sort: lists run to 300,000 rows).
+void sortNewestFirst(std::vector<std::pair<qint64, qint64>> &order);
 
 } // namespace Identifiers
 

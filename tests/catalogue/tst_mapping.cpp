@@ -427,6 +427,118 @@ private Q_SLOTS:
                                                   {QString(), QStringLiteral("General")}}));
     }
 
+    // Long answers are read on one thread and their records built on others, batch by batch:
+    // a long list must give exactly the records its rows give one at a time, newest first, equal
+    // numbers in answer order. The templates mix texts that live in the answer, in the parser's
+    // buffer (escapes) and in the reader's own storage (numbers respelled: 7.0 as "7").
+    void longListsMatchTheirRows_data()
+    {
+        using Map = ListMapping (*)(const QByteArray &, const MappingContext &);
+        QTest::addColumn<Map>("map");
+        QTest::addColumn<QList<QByteArray>>("templates");
+        QTest::newRow("movies")
+            << Map(mapVodStreams)
+            << QList<QByteArray>{
+                   "{'stream_id':%1,'name':'Título %1','stream_icon':'/i/%1.jpg',"
+                   "'backdrop_path':['http://x/"
+                   "%1.jpg'],'rating':'7.5','container_extension':'mkv'}",
+                   "{'stream_id':%1.0,'title':2.50,'cover':'c/%1.png','backdrop_path':[10.0],"
+                   "'rating_5based':4.0}",
+                   "{'stream_id':'%1','name':'Con \\u0022comillas\\u0022 %1','stream_icon':null,"
+                   "'backdrop':' b/%1 ','container_extension':1.0}",
+                   "{'stream_id':'x%1','name':true,'backdrop_path':'  '}"};
+        QTest::newRow("channels")
+            << Map(mapLiveStreams)
+            << QList<QByteArray>{"{'stream_id':%1.0,'name':3.10,'stream_icon':'',"
+                                 "'direct_source':'http://d/%1'}",
+                                 "{'stream_id':%1,'name':'Canal %1','stream_icon':'/l/%1'}"};
+        QTest::newRow("series") << Map(mapSeriesList)
+                                << QList<QByteArray>{
+                                       "{'series_id':%1.0,'name':'S %1','cover':'c/%1',"
+                                       "'backdrop_path':[5.0],'rating':'9'}",
+                                       "{'series_id':%1,'name':1e2,'backdrop':'/b/%1','rating':7}"};
+    }
+    void longListsMatchTheirRows()
+    {
+        using Map = ListMapping (*)(const QByteArray &, const MappingContext &);
+        QFETCH(Map, map);
+        QFETCH(QList<QByteArray>, templates);
+        QByteArray body = "[";
+        QList<std::pair<qint64, Row>> expected;
+        constexpr int rows = 6000; // well over the size from which helpers join
+        for (int i = 0; i < rows; ++i) {
+            // Ids rise and fall and repeat, so that the order mixes the batches.
+            const int number = (i * 7919) % 2003;
+            const QByteArray row = QByteArray(templates[i % templates.size()])
+                                       .replace("%1", QByteArray::number(number));
+            body += (i ? "," : "") + row;
+            const auto one = map("[" + row + "]", context);
+            QVERIFY2(one.ok() && one.value().size() == 1, row.constData());
+            const bool numeric = !row.contains("'x");
+            expected.append({numeric ? number : 0, rowOf(one.value().first())});
+        }
+        body += "]";
+        QVERIFY(body.size() > 256 * 1024);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
+
+        const auto result = map(body, context);
+        QVERIFY(result.ok());
+        QCOMPARE(result.value().size(), qsizetype(rows));
+        for (qsizetype i = 0; i < rows; ++i)
+            QCOMPARE(rowOf(result.value().at(i)), expected.at(i).second);
+    }
+
+    // The first broken element of a long answer is the one reported, wherever it lies.
+    void longListFailures_data()
+    {
+        QTest::addColumn<int>("broken");
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("bad value late")
+            << 5321 << QByteArray("{'stream_id':1,'name':nul}") << QStringLiteral("element 5321");
+        QTest::newRow("not an object")
+            << 4000 << QByteArray("[1]") << QStringLiteral("element 4000 is not an object");
+        QTest::newRow("first") << 0 << QByteArray("{'name':tru}") << QStringLiteral("element 0");
+    }
+    void longListFailures()
+    {
+        QFETCH(int, broken);
+        QFETCH(QByteArray, element);
+        QFETCH(QString, description);
+        QByteArray body = "[";
+        for (int i = 0; i < 6000; ++i) {
+            body += i ? "," : "";
+            body += i == broken ? element
+                                : "{'stream_id':" + QByteArray::number(i) +
+                                      ",'name':'Película número " + QByteArray::number(i) + "'}";
+        }
+        // A second broken element later on must not be the one reported.
+        body += ",{'stream_id':2,'name':fals}]";
+        const auto result = mapVodStreams(body, context);
+        QVERIFY(result.isMalformed());
+        QVERIFY2(result.failure().description.startsWith(description),
+                 qPrintable(result.failure().description));
+    }
+
+    void longCategoryListsKeepThePanelOrder()
+    {
+        QByteArray body = "[";
+        QList<Category> expected;
+        for (int i = 0; i < 12000; ++i) {
+            const QByteArray id = QByteArray::number((i * 37) % 1000);
+            body += (i ? ",{'category_id':'" : "{'category_id':'") + id +
+                    "','category_name':'Categoría de prueba " + id + "'}";
+            expected.append({QString::fromLatin1(id),
+                             QStringLiteral("Categoría de prueba ") + QLatin1StringView(id)});
+        }
+        body += "]";
+        QVERIFY(body.size() > 256 * 1024);
+        const auto result = mapCategories(body);
+        QVERIFY(result.ok());
+        QCOMPARE(result.value(), expected);
+    }
+
     void seriesInfo_data()
     {
         QTest::addColumn<QByteArray>("body");

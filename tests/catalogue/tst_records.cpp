@@ -4,10 +4,14 @@
 #include "catalogue/PanelText.h"
 
 #include <QJSEngine>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
 #include <QTimeZone>
+#include <algorithm>
 #include <ctime>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -254,6 +258,35 @@ private Q_SLOTS:
                 QVERIFY(sorted[i - 1].title().toInt() < sorted[i].title().toInt());
         }
         QCOMPARE(titles.size(), items.size());
+    }
+
+    void sortNewestFirstMatchesAStableSort()
+    {
+        // Extremes, negatives, numbers that differ only in a high byte, and many ties.
+        QRandomGenerator random(7);
+        std::vector<std::pair<qint64, qint64>> order;
+        const qint64 extremes[] = {std::numeric_limits<qint64>::min(),
+                                   std::numeric_limits<qint64>::max(),
+                                   -1,
+                                   0,
+                                   1,
+                                   qint64(1) << 40};
+        for (qint64 i = 0; i < 20000; ++i) {
+            qint64 number = i % 3 == 0 ? extremes[random.bounded(6)]
+                                       : qint64(random.generate64() >> random.bounded(64));
+            if (i % 5 == 0)
+                number = -number;
+            order.emplace_back(number, i);
+        }
+        auto expected = order;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
+        Identifiers::sortNewestFirst(order);
+        QVERIFY(order == expected);
+
+        std::vector<std::pair<qint64, qint64>> same{{5, 0}, {5, 1}, {5, 2}};
+        Identifiers::sortNewestFirst(same);
+        QVERIFY((same == std::vector<std::pair<qint64, qint64>>{{5, 0}, {5, 1}, {5, 2}}));
     }
 
     void identifiers()
