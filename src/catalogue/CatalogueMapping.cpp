@@ -277,9 +277,10 @@ void buildCategoryRow(const CategoryRow &row, Category &out)
 }
 
 // Long answers share the building of their records with free threads: reading the answer
-// stays on one thread, in order, and building the records costs more than reading.
+// stays on one thread, in order, and building the records costs about twice as much as reading,
+// so more than a few helpers would mostly wait.
 constexpr qsizetype sharedFromBytes = 256 * 1024;
-constexpr int maxHelpers = 7;
+constexpr int maxHelpers = 3;
 constexpr size_t rowsPerBatch = 256;
 
 template<typename Row> struct RowBatch
