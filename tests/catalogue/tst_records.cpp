@@ -274,7 +274,7 @@ private Q_SLOTS:
         for (qint64 i = 0; i < 20000; ++i) {
             qint64 number = i % 3 == 0 ? extremes[random.bounded(6)]
                                        : qint64(random.generate64() >> random.bounded(64));
-            if (i % 5 == 0)
+            if (i % 5 == 0 && number != std::numeric_limits<qint64>::min())
                 number = -number;
             order.emplace_back(number, i);
         }
