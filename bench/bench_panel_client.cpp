@@ -4,7 +4,9 @@
 // Reports per call: time to the mapped list (the benchmark's time), the peak resident memory the
 // call adds (VmHWM after resetting it through /proc/self/clear_refs, minus the resident size
 // before) and the longest stall of the UI thread's event loop while the call runs (a 1 ms timer's
-// largest lateness). BM_TransferOnly is the HTTP transfer alone, the part both paths share.
+// largest lateness), after one unmeasured call of the same path. The panel client builds long
+// lists with the help of free pool threads (the machine's other cores); the QJsonDocument path
+// uses one worker. BM_TransferOnly is the HTTP transfer alone, the part both paths share.
 // BENCH_TRACE=1 prints every stall above 30 ms and the UI thread's CPU time per call.
 //
 //   cmake --build build/dev --target bench_panel_client
@@ -125,6 +127,14 @@ void run(benchmark::State &state, Fixture &f, MakeTask makeTask, bool mapsRows =
     double worstStall = 0;
     double peakMiB = 0;
     qsizetype count = 0;
+    // One call first, not measured, for either path: the first call of a path starts its pool
+    // threads and touches its code and memory for the first time.
+    {
+        auto warmUp = measured(makeTask);
+        warmUp = {};
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         malloc_trim(0);
