@@ -343,9 +343,7 @@ MappingResult<std::deque<Segment<Record>>> mapSegments(const QByteArray &body, R
     for (auto element : array) {
         od::value value;
         od::json_type type;
-        auto error = std::move(element).get(value);
-        if (!error)
-            error = value.type().get(type);
+        auto error = PanelJson::elementOf(std::move(element), value, type);
         if (error)
             return PanelJson::malformed(QStringLiteral("element %1").arg(index), error);
         if (type != od::json_type::object)

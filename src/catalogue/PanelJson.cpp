@@ -271,6 +271,15 @@ error_code read(od::value value, Value &out, ArrayRead arrays)
     return simdjson::TAPE_ERROR;
 }
 
+error_code elementOf(simdjson::simdjson_result<od::value> element, od::value &value,
+                     od::json_type &type)
+{
+    auto error = std::move(element).get(value);
+    if (!error)
+        error = value.type().get(type);
+    return error;
+}
+
 error_code keyOf(od::field &field, std::string_view &key)
 {
     // The key's closing quote is guaranteed by the first stage; escapes are rare in keys.

@@ -124,6 +124,10 @@ bool numberText(std::string_view token, std::string_view &out, NumberBuffer &sto
 // held escapes.
 error_code readString(od::value &value, std::string_view &out);
 
+// An array element as it comes from iterating the array: its value and that value's type.
+error_code elementOf(simdjson::simdjson_result<od::value> element, od::value &value,
+                     od::json_type &type);
+
 // The key of a field, without unescaping unless it holds an escape.
 error_code keyOf(od::field &field, std::string_view &key);
 

@@ -122,9 +122,7 @@ error_code mapEpisodeArray(od::array array, const MappingContext &context,
     for (auto element : array) {
         od::value value;
         od::json_type type;
-        auto error = std::move(element).get(value);
-        if (!error)
-            error = value.type().get(type);
+        auto error = PanelJson::elementOf(std::move(element), value, type);
         if (error)
             return error;
         if (type != od::json_type::object) {
@@ -194,9 +192,7 @@ error_code readSeasonLists(od::array lists, const MappingContext &context,
     for (auto element : lists) {
         od::value value;
         od::json_type type;
-        auto error = std::move(element).get(value);
-        if (!error)
-            error = value.type().get(type);
+        auto error = PanelJson::elementOf(std::move(element), value, type);
         if (error)
             return error;
         if (type != od::json_type::array) {
