@@ -122,11 +122,9 @@ MappingResult<std::optional<PanelAccount>> mapSignIn(const QByteArray &body,
                                                      const QString &username)
 {
     PanelJson::Document document(body);
-    if (auto failure = document.expect(od::json_type::object))
-        return *failure;
     od::object answer;
-    if (const auto error = document.document().get_object().get(answer))
-        return PanelJson::malformed(QStringLiteral("answer is not JSON"), error);
+    if (auto failure = document.top(answer))
+        return *failure;
 
     std::array<Value, userInfoKeys.size()> user;
     bool hasUserInfo = false;
@@ -151,11 +149,9 @@ MappingResult<AccountInfo> mapAccountInfo(const QByteArray &body, bool checkExpi
                                           const QDateTime &now)
 {
     PanelJson::Document document(body);
-    if (auto failure = document.expect(od::json_type::object))
-        return *failure;
     od::object answer;
-    if (const auto error = document.document().get_object().get(answer))
-        return PanelJson::malformed(QStringLiteral("answer is not JSON"), error);
+    if (auto failure = document.top(answer))
+        return *failure;
 
     AccountInfo info;
     QString expDate, expiration;

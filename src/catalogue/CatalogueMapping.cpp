@@ -308,11 +308,9 @@ MappingResult<std::deque<Segment<Record>>> mapSegments(const QByteArray &body, R
                                                        BuildRow buildRow, NumberOf numberOf = {})
 {
     PanelJson::Document document(body);
-    if (auto failure = document.expect(od::json_type::array))
-        return *failure;
     od::array array;
-    if (const auto error = document.document().get_array().get(array))
-        return PanelJson::malformed(QStringLiteral("answer is not JSON"), error);
+    if (auto failure = document.top(array))
+        return *failure;
 
     // Only this thread adds segments; a job fills its own, which a deque never moves. The jobs
     // go (cancelled or done) before the segments and the document their rows point into.
@@ -454,11 +452,9 @@ MappingResult<std::optional<QString>> mapVodBackdrop(const QByteArray &body,
                                                      const QString &serverUrl)
 {
     PanelJson::Document document(body);
-    if (auto failure = document.expect(od::json_type::object))
-        return *failure;
     od::object answer;
-    if (const auto error = document.document().get_object().get(answer))
-        return PanelJson::malformed(QStringLiteral("answer is not JSON"), error);
+    if (auto failure = document.top(answer))
+        return *failure;
 
     static constexpr std::array<std::string_view, 2> keys{"backdrop_path", "backdrop"};
     std::array<Value, keys.size()> info;

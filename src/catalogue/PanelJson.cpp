@@ -431,6 +431,24 @@ std::optional<MappingFailure> Document::expect(od::json_type expected)
                           QStringLiteral("answer is not %1").arg(QLatin1StringView(expectedName))};
 }
 
+std::optional<MappingFailure> Document::top(od::object &out)
+{
+    if (auto failure = expect(od::json_type::object))
+        return failure;
+    if (const auto error = m_document.get_object().get(out))
+        return malformed(QStringLiteral("answer is not JSON"), error);
+    return std::nullopt;
+}
+
+std::optional<MappingFailure> Document::top(od::array &out)
+{
+    if (auto failure = expect(od::json_type::array))
+        return failure;
+    if (const auto error = m_document.get_array().get(out))
+        return malformed(QStringLiteral("answer is not JSON"), error);
+    return std::nullopt;
+}
+
 std::optional<MappingFailure> Document::expectEnd()
 {
     // At the end there is no location left.

@@ -176,16 +176,17 @@ class Document
 public:
     explicit Document(const QByteArray &body);
 
-    // Checks that the answer is JSON of the expected top-level type; on success the caller
-    // reads `document()`. WrongShape for other valid-looking JSON, Malformed for the rest.
-    std::optional<MappingFailure> expect(od::json_type expected);
-
-    od::document &document() { return m_document; }
+    // The answer's top-level object or array. WrongShape for valid-looking JSON of another
+    // type, Malformed for the rest.
+    std::optional<MappingFailure> top(od::object &out);
+    std::optional<MappingFailure> top(od::array &out);
 
     // Call after the top-level value was read: content after it is malformed.
     std::optional<MappingFailure> expectEnd();
 
 private:
+    std::optional<MappingFailure> expect(od::json_type expected);
+
     simdjson::padded_string m_copy;
     od::parser m_parser;
     od::document m_document;

@@ -253,11 +253,9 @@ constexpr quint32 infoFirstElementKeys = 1u << 1; // backdrop_path
 MappingResult<SeriesDetails> mapSeriesInfo(const QByteArray &body, const MappingContext &context)
 {
     PanelJson::Document document(body);
-    if (auto failure = document.expect(od::json_type::object))
-        return *failure;
     od::object answer;
-    if (const auto error = document.document().get_object().get(answer))
-        return PanelJson::malformed(QStringLiteral("answer is not JSON"), error);
+    if (auto failure = document.top(answer))
+        return *failure;
 
     const QString streamBase =
         context.serverUrl % u"/series/" % context.username % u'/' % context.password % u'/';
