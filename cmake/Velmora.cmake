@@ -8,6 +8,8 @@ if(VELMORA_SANITIZE)
     target_compile_options(velmora_options INTERFACE -fsanitize=address,undefined
                                                      -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(velmora_options INTERFACE -fsanitize=address,undefined)
+    # For the few checks the sanitizers' own allocator would falsify (resident memory).
+    target_compile_definitions(velmora_options INTERFACE VELMORA_SANITIZED)
     # clang 14 cannot emit the function-type check inside coroutines ("Cannot represent a
     # difference across sections"); the other checks stay.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "AppSettings.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/WindowManager.h"
 #include "player/MpvLibrary.h"
 #include "player/VlcBridge.h"
@@ -32,6 +33,7 @@ void loadFonts()
 int runPlayer(int argc, char **argv)
 {
     DiagnosticLog::install();
+    MemoryPolicy::apply();
 
     // 1. The toolkit. The libmpv picture is drawn with OpenGL, so the scene graph must use it.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

@@ -1,84 +1,32 @@
 #include "HttpClient.h"
 
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
-#include <QDeadlineTimer>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QPromise>
 #include <QStringDecoder>
-#include <QTimer>
 #include <algorithm>
-#include <memory>
-
-#if QT_CONFIG(ssl)
-#include <QSslError>
-#endif
+#include <curl/curl.h>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
-// Far above any real catalogue (a 300k-row list is ~150 MB); it only stops a runaway or hostile
-// answer from exhausting memory before the deadline.
-constexpr qint64 maxBodyBytes = qint64(1) << 30;
+constexpr long kMaxRedirects = 10;
 
-// Spare room left after the body so a block-reading parser can use the buffer in place.
-constexpr qint64 bodyPadding = 64;
+// What one transfer buffers between reads, whatever the server sends.
+constexpr long kReadBufferBytes = 128 * 1024;
 
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply) {
-            reply->disconnect();
-            reply->deleteLater();
-        }
-    }
-};
+// The headers a browser sends with a plain request; curl's own "Accept: */*" is left out.
+constexpr const char *kRequestHeaders[] = {"Accept:", "Accept-Language: en-US,*",
+                                           "User-Agent: Mozilla/5.0", "Connection: Keep-Alive"};
+constexpr const char *kAcceptEncoding = "gzip, deflate";
 
 bool isHttpScheme(const QUrl &url)
 {
     const QString scheme = url.scheme();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
-QString describeNetworkError(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("connection refused");
-    case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("connection closed by the server before the whole answer arrived");
-    case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("host not found");
-    case QNetworkReply::TimeoutError:
-        return QStringLiteral("connection timed out");
-    case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("TLS handshake failed");
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return QStringLiteral("network unavailable");
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-        return QStringLiteral("proxy error");
-    case QNetworkReply::ProtocolUnknownError:
-        return QStringLiteral("unsupported protocol");
-    case QNetworkReply::ProtocolFailure:
-    case QNetworkReply::ProtocolInvalidOperationError:
-        return QStringLiteral("malformed HTTP answer");
-    default:
-        return QStringLiteral("network error %1").arg(int(error));
-    }
-}
-
-constexpr int maxRedirects = 10;
-
-bool isRedirectStatus(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 bool isAscii(const QByteArray &bytes)
@@ -106,57 +54,345 @@ bool isUtf8Already(const QByteArray &contentType)
     return mediaTypeOf(contentType) == "application/json";
 }
 
+bool isTlsFailure(CURLcode code)
+{
+    switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_USE_SSL_FAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Why a transfer ended without an answer, in words of our own: curl's texts may name the
+// address.
+QString describeFailure(CURLcode code, long redirects)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("connection refused");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("host not found");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("proxy error");
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("connection closed by the server before the whole answer arrived");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return QStringLiteral("malformed HTTP answer");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return redirects > 0
+                   ? QStringLiteral("redirect to a scheme other than http or https refused")
+                   : QStringLiteral("unsupported protocol");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("too many redirects");
+    default:
+        return QStringLiteral("network error %1").arg(int(code));
+    }
+}
+
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 } // namespace
 
-HttpClient::HttpClient(QObject *parent)
-    : QObject(parent)
+// Every transfer of one client, driven by one curl multi handle on a thread of its own. Only
+// that thread touches the handles, the transfers and the byte count; other threads hand over
+// new requests through the queue and wake it.
+class HttpClient::Transfers
 {
-    m_thread.setObjectName(QStringLiteral("velmora-http"));
-    m_networkContext = new QObject;
-    m_networkContext->moveToThread(&m_thread);
-    m_thread.start();
-    QMetaObject::invokeMethod(
-        m_networkContext,
-        [this] {
-            m_manager = new QNetworkAccessManager(m_networkContext);
-            // Transfers end by our own deadline, never by Qt's inactivity timer.
-            m_manager->setTransferTimeout(0);
-            m_manager->setAutoDeleteReplies(false);
-        },
-        Qt::BlockingQueuedConnection);
-}
+public:
+    using Done = std::function<void(Response)>;
 
-HttpClient::~HttpClient()
-{
-    QMetaObject::invokeMethod(
-        m_networkContext,
-        [this] {
-            // Aborting finishes every exchange still running, which settles its caller's future.
-            // An exchange resumed by an abort may start its next hop, hence the passes.
-            for (int pass = 0; pass <= maxRedirects + 1; ++pass) {
-                bool aborted = false;
-                for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>()) {
-                    if (!reply->isFinished()) {
-                        reply->abort();
-                        aborted = true;
-                    }
-                }
-                if (!aborted)
-                    break;
+    explicit Transfers(qint64 maxBodyBytes)
+        : m_maxBodyBytes(maxBodyBytes)
+    {
+        initialiseCurlOnce();
+        m_multi = curl_multi_init();
+        for (const char *header : kRequestHeaders)
+            m_headers = curl_slist_append(m_headers, header);
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~Transfers()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        curl_multi_wakeup(m_multi);
+        m_thread.join();
+        curl_multi_cleanup(m_multi);
+        curl_slist_free_all(m_headers);
+    }
+
+    // `done` runs on the network thread, exactly once.
+    void start(QUrl url, std::chrono::milliseconds timeout, Done done)
+    {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->owner = this;
+        transfer->address = describeAddress(url);
+        // User info never travels (curl would send it as credentials); the path is sent with
+        // repeated "/" folded, as browsers and Qt do.
+        transfer->target =
+            url.adjusted(QUrl::RemoveUserInfo | QUrl::NormalizePathSegments).toEncoded();
+        transfer->timeout = timeout;
+        transfer->done = std::move(done);
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_stopping) {
+                m_queue.push_back(std::move(transfer));
+                transfer = nullptr;
             }
-            delete m_networkContext;
-        },
-        Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-}
+        }
+        if (transfer)
+            transfer->done(cancelled(*transfer));
+        else
+            curl_multi_wakeup(m_multi);
+    }
+
+private:
+    struct Transfer
+    {
+        Transfers *owner = nullptr;
+        CURL *easy = nullptr;
+        QByteArray target;
+        QString address;
+        std::chrono::milliseconds timeout{0};
+        Done done;
+        QByteArray body;
+        bool statusRefused = false; // stopped at the body of a status other than 200
+        bool tooLarge = false;
+        char errorText[CURL_ERROR_SIZE] = {};
+    };
+
+    static Response cancelled(const Transfer &transfer)
+    {
+        Response response;
+        response.error = QStringLiteral("request cancelled (%1)").arg(transfer.address);
+        return response;
+    }
+
+    static size_t onBody(char *data, size_t size, size_t count, void *user)
+    {
+        auto *transfer = static_cast<Transfer *>(user);
+        const size_t bytes = size * count;
+        long status = 0;
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status != 200) {
+            // A redirect's own page is read past, anything else ends the transfer.
+            if (status >= 300 && status < 400)
+                return bytes;
+            transfer->statusRefused = true;
+            return 0;
+        }
+        Transfers &owner = *transfer->owner;
+        if (qint64(bytes) > owner.m_maxBodyBytes - owner.m_buffered) {
+            transfer->tooLarge = true;
+            return 0;
+        }
+        transfer->body.append(data, qsizetype(bytes));
+        owner.m_buffered += qint64(bytes);
+        return bytes;
+    }
+
+    void begin(std::unique_ptr<Transfer> transfer)
+    {
+        CURL *easy = curl_easy_init();
+        Transfer *t = transfer.get();
+        t->easy = easy;
+        curl_easy_setopt(easy, CURLOPT_URL, t->target.constData());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, t);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        // Zero would mean no deadline at all.
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(std::max<qint64>(1, t->timeout.count())));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_maxBodyBytes));
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfers::onBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_headers);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, kAcceptEncoding);
+        // No proxy from the environment: the settings are the only outside input.
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+#ifdef Q_OS_WIN
+        curl_easy_setopt(easy, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
+#endif
+        if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
+            curl_easy_cleanup(easy);
+            Response response;
+            response.error = QStringLiteral("request could not start (%1)").arg(t->address);
+            t->done(std::move(response));
+            return;
+        }
+        m_running.emplace(t, std::move(transfer));
+    }
+
+    // Removing the handle mid-transfer closes its connection; a finished one stays for reuse.
+    std::unique_ptr<Transfer> release(Transfer *t)
+    {
+        curl_multi_remove_handle(m_multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        t->easy = nullptr;
+        m_buffered -= t->body.size();
+        auto node = m_running.extract(t);
+        return std::move(node.mapped());
+    }
+
+    void finish(Transfer *t, CURLcode code)
+    {
+        long status = 0;
+        long redirects = 0;
+        const char *type = nullptr;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_COUNT, &redirects);
+        curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &type);
+        const QByteArray contentType(type);
+        const QString tlsText = isTlsFailure(code) ? QString::fromUtf8(t->errorText) : QString();
+        std::unique_ptr<Transfer> transfer = release(t);
+        transfer->done(outcome(*transfer, code, int(status), redirects, contentType, tlsText));
+    }
+
+    Response outcome(Transfer &t, CURLcode code, int status, long redirects,
+                     const QByteArray &contentType, const QString &tlsText) const
+    {
+        Response response;
+        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            response.error = QStringLiteral("answer larger than %1 bytes (%2)")
+                                 .arg(m_maxBodyBytes)
+                                 .arg(t.address);
+            return response;
+        }
+        if (code == CURLE_OPERATION_TIMEDOUT) {
+            response.error = QStringLiteral("no complete answer within %1 ms (%2)")
+                                 .arg(t.timeout.count())
+                                 .arg(t.address);
+            return response;
+        }
+        if ((code == CURLE_OK || t.statusRefused) && status != 200 && status > 0) {
+            response.outcome = Response::Outcome::BadStatus;
+            response.status = status;
+            response.error = QStringLiteral("HTTP status %1 (%2)").arg(status).arg(t.address);
+            return response;
+        }
+        if (code != CURLE_OK) {
+            const QString description = isTlsFailure(code)
+                                            ? QStringLiteral("TLS handshake failed: ") + tlsText
+                                            : describeFailure(code, redirects);
+            response.error = QStringLiteral("%1 (%2)").arg(description, t.address);
+            return response;
+        }
+
+        response.status = 200;
+        QString decodeError;
+        std::optional<QByteArray> utf8 = isUtf8Already(contentType)
+                                             ? std::optional<QByteArray>(std::move(t.body))
+                                             : toUtf8(t.body, contentType, &decodeError);
+        if (!utf8) {
+            response.error = QStringLiteral("%1 (%2)").arg(decodeError, t.address);
+            return response;
+        }
+        response.outcome = Response::Outcome::Answer;
+        response.utf8Body = std::move(*utf8);
+        response.utf8Body.reserve(response.utf8Body.size() + kBodyPadding);
+        return response;
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::vector<std::unique_ptr<Transfer>> arrived;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stopping)
+                    break;
+                arrived.swap(m_queue);
+            }
+            for (auto &transfer : arrived)
+                begin(std::move(transfer));
+
+            int running = 0;
+            curl_multi_perform(m_multi, &running);
+            int left = 0;
+            while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+                if (message->msg != CURLMSG_DONE)
+                    continue;
+                Transfer *t = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
+                finish(t, message->data.result);
+            }
+            curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+        }
+
+        // The client is going away: every request still open is settled as cancelled.
+        while (!m_running.empty()) {
+            std::unique_ptr<Transfer> transfer = release(m_running.begin()->first);
+            transfer->done(cancelled(*transfer));
+        }
+        std::vector<std::unique_ptr<Transfer>> waiting;
+        {
+            std::lock_guard lock(m_mutex);
+            waiting.swap(m_queue);
+        }
+        for (auto &transfer : waiting)
+            transfer->done(cancelled(*transfer));
+    }
+
+    const qint64 m_maxBodyBytes;
+    CURLM *m_multi = nullptr;
+    curl_slist *m_headers = nullptr;
+    std::thread m_thread;
+
+    std::mutex m_mutex;
+    bool m_stopping = false;
+    std::vector<std::unique_ptr<Transfer>> m_queue;
+
+    // Network thread only.
+    std::unordered_map<Transfer *, std::unique_ptr<Transfer>> m_running;
+    qint64 m_buffered = 0; // body bytes held by the running transfers
+};
+
+HttpClient::HttpClient(QObject *parent)
+    : HttpClient(kDefaultMaxBodyBytes, parent)
+{}
+
+HttpClient::HttpClient(qint64 maxBodyBytes, QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Transfers>(maxBodyBytes))
+{}
+
+HttpClient::~HttpClient() = default;
 
 QString HttpClient::describeAddress(const QUrl &url)
 {
     return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
         .toString(QUrl::FullyEncoded);
 }
-
 QByteArray HttpClient::charsetOf(const QByteArray &contentType)
 {
     const QList<QByteArray> parts = contentType.split(';');
@@ -217,175 +453,17 @@ QCoro::Task<HttpClient::Response> HttpClient::get(QUrl url, std::chrono::millise
         co_return response;
     }
 
-    // The transfer runs on the network thread, so a large answer never costs the UI thread a
-    // frame; only the finished response comes back here.
     // The response travels in a shared box so that it can be moved out of the future here:
     // the future's own copy would otherwise keep a large body alive until the future is gone.
     using Box = std::shared_ptr<Response>;
     auto promise = std::make_shared<QPromise<Box>>();
     QFuture<Box> future = promise->future();
     promise->start();
-    QNetworkAccessManager *manager = m_manager;
-    QMetaObject::invokeMethod(m_networkContext, [manager, promise, url, timeout] {
-        QCoro::connect(exchange(*manager, url, timeout), manager, [promise](Response response) {
-            promise->addResult(std::make_shared<Response>(std::move(response)));
-            promise->finish();
-        });
+    d->start(url, timeout, [promise](Response response) {
+        promise->addResult(std::make_shared<Response>(std::move(response)));
+        promise->finish();
     });
     const Box box = co_await future;
     Response response = std::move(*box);
     co_return response;
-}
-
-QCoro::Task<HttpClient::Response> HttpClient::exchange(QNetworkAccessManager &manager, QUrl url,
-                                                       std::chrono::milliseconds timeout)
-{
-    Response response;
-    // One deadline for the whole exchange, redirects included.
-    QDeadlineTimer deadline(timeout, Qt::PreciseTimer);
-    for (int hop = 0;; ++hop) {
-        Hop result = co_await fetchOnce(manager, url, deadline, timeout);
-        if (!result.redirectTo)
-            co_return std::move(result.response);
-
-        const QUrl target = url.resolved(*result.redirectTo);
-        if (!isHttpScheme(target) || target.host().isEmpty()) {
-            response.error =
-                QStringLiteral("redirect to a scheme other than http or https refused (%1)")
-                    .arg(describeAddress(url));
-            co_return response;
-        }
-        if (hop + 1 > maxRedirects) {
-            response.error = QStringLiteral("too many redirects (%1)").arg(describeAddress(url));
-            co_return response;
-        }
-        url = target;
-    }
-}
-
-QCoro::Task<HttpClient::Hop> HttpClient::fetchOnce(QNetworkAccessManager &manager, QUrl url,
-                                                   QDeadlineTimer deadline,
-                                                   std::chrono::milliseconds timeout)
-{
-    Hop hop;
-    Response &response = hop.response;
-    const QString address = describeAddress(url);
-
-    QNetworkRequest request(url);
-    // Redirects are followed here, hop by hop: Qt 6.4 loses the answer of a redirect chain
-    // over a reused connection (status 100, empty body, repeated requests).
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    // Nothing the client remembers may ride along: no cookies or reused credentials. (The manager
-    // has no cache; asking for "always network" would add Cache-Control and Pragma headers.)
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager.get(request));
-    QPointer<QNetworkReply> guard(reply.get());
-
-    bool timedOut = false;
-    bool tooLarge = false;
-    QStringList tlsErrors;
-    QByteArray body;
-
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(),
-                     [r = reply.get(), &body]() {
-                         const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-                         if (length.isValid() && length.toLongLong() > 0 &&
-                             length.toLongLong() <= maxBodyBytes && body.isEmpty())
-                             body.reserve(length.toLongLong() + bodyPadding);
-                     });
-    QObject::connect(reply.get(), &QIODevice::readyRead, reply.get(),
-                     [r = reply.get(), &body, &tooLarge]() {
-                         if (tooLarge)
-                             return;
-                         if (body.size() + r->bytesAvailable() > maxBodyBytes) {
-                             tooLarge = true;
-                             r->abort();
-                             return;
-                         }
-                         body.append(r->readAll());
-                     });
-#if QT_CONFIG(ssl)
-    QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(),
-                     [&tlsErrors](const QList<QSslError> &errors) {
-                         for (const QSslError &e : errors)
-                             tlsErrors.append(e.errorString());
-                     });
-#endif
-
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, reply.get(), [r = reply.get(), &timedOut]() {
-        timedOut = true;
-        r->abort();
-    });
-    timer.start(std::max<qint64>(0, deadline.remainingTime()));
-
-    if (!reply->isFinished())
-        co_await reply.get();
-    timer.stop();
-
-    if (!guard) {
-        // The client went away with its manager mid-request.
-        (void)reply.release();
-        response.error = QStringLiteral("request cancelled (%1)").arg(address);
-        co_return hop;
-    }
-
-    reply->disconnect();
-    if (!tooLarge && reply->bytesAvailable() > 0)
-        body.append(reply->readAll());
-
-    const QNetworkReply::NetworkError error = reply->error();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-
-    if (timedOut) {
-        response.error = QStringLiteral("no complete answer within %1 ms (%2)")
-                             .arg(timeout.count())
-                             .arg(address);
-        co_return hop;
-    }
-    if (tooLarge) {
-        response.error =
-            QStringLiteral("answer larger than %1 bytes (%2)").arg(maxBodyBytes).arg(address);
-        co_return hop;
-    }
-    if (status.isValid() && isRedirectStatus(status.toInt()) && reply->hasRawHeader("Location")) {
-        hop.redirectTo = QUrl::fromEncoded(reply->rawHeader("Location"));
-        co_return hop;
-    }
-    if (status.isValid() && status.toInt() != 200) {
-        response.outcome = Response::Outcome::BadStatus;
-        response.status = status.toInt();
-        response.error = QStringLiteral("HTTP status %1 (%2)").arg(response.status).arg(address);
-        co_return hop;
-    }
-    if (error != QNetworkReply::NoError || !status.isValid()) {
-        QString description = describeNetworkError(error);
-        if (!tlsErrors.isEmpty())
-            description += QStringLiteral(": ") + tlsErrors.join(QStringLiteral("; "));
-        response.error = QStringLiteral("%1 (%2)").arg(description, address);
-        co_return hop;
-    }
-
-    response.status = 200;
-    const QByteArray contentType = reply->rawHeader("Content-Type");
-    reply.reset();
-
-    // Converting a large body takes a while; this is the network thread, not the UI thread.
-    QString decodeError;
-    std::optional<QByteArray> utf8 = isUtf8Already(contentType)
-                                         ? std::optional<QByteArray>(std::move(body))
-                                         : toUtf8(body, contentType, &decodeError);
-    if (!utf8) {
-        response.error = QStringLiteral("%1 (%2)").arg(decodeError, address);
-        co_return hop;
-    }
-    response.outcome = Response::Outcome::Answer;
-    response.utf8Body = std::move(*utf8);
-    co_return hop;
 }

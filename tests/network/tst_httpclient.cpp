@@ -1,6 +1,7 @@
 #include "AwaitTask.h"
 #include "FakePanelServer.h"
 #include "platform/HttpClient.h"
+#include "platform/MemoryPolicy.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -17,6 +18,8 @@ using namespace std::chrono_literals;
 using Outcome = HttpClient::Response::Outcome;
 using Reply = FakePanelServer::Reply;
 
+Q_DECLARE_METATYPE(FakePanelServer::Reply)
+
 class TestHttpClient : public QObject
 {
     Q_OBJECT
@@ -26,9 +29,36 @@ class TestHttpClient : public QObject
         return awaitTask(m_client.get(QUrl(url), timeout));
     }
 
+    // Peak resident memory of this process, in bytes (VmHWM), after the peak is reset to now.
+    static qint64 residentPeakAfterReset()
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        return residentPeak();
+    }
+
+    static qint64 residentPeak()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+        return 0;
+    }
+
     HttpClient m_client;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // As the player does at start-up.
+        MemoryPolicy::apply();
+    }
+
     void decodesByCharset_data()
     {
         QTest::addColumn<QByteArray>("contentType");
@@ -120,9 +150,119 @@ private Q_SLOTS:
         QByteArray body(8 * 1024 * 1024, 'a');
         body[body.size() - 1] = 'z';
         server.serve("/big", Reply::json(body));
-        const auto response = get(server.baseUrl() + "/big");
+        auto response = get(server.baseUrl() + "/big");
         QCOMPARE(response.outcome, Outcome::Answer);
         QCOMPARE(response.utf8Body, body);
+        // The parser reads the body in place when this room is there.
+        QVERIFY(response.utf8Body.data_ptr().freeSpaceAtEnd() >= HttpClient::kBodyPadding);
+    }
+
+    // A request that gives up closes its connection: after more stuck requests than a client
+    // keeps connections to one server, the next one still goes out and is answered.
+    void stuckRequestsLeaveNoConnectionOpen_data()
+    {
+        QTest::addColumn<Reply>("stuck");
+        Reply endless = Reply::json("[");
+        endless.endless = true;
+        Reply slowStart = Reply::json("[]");
+        slowStart.delay = 30s;
+        Reply neverSent = Reply::json("[");
+        neverSent.declaredLength = 100;
+        QTest::newRow("body never ends") << endless;
+        QTest::newRow("headers never come") << slowStart;
+        QTest::newRow("declared body never sent") << neverSent;
+    }
+
+    void stuckRequestsLeaveNoConnectionOpen()
+    {
+        QFETCH(Reply, stuck);
+        FakePanelServer server;
+        server.serve("/stuck", stuck);
+        server.serve("/ok", Reply::json("[1]"));
+
+        std::vector<QCoro::Task<HttpClient::Response>> tasks;
+        for (int i = 0; i < 8; ++i)
+            tasks.push_back(m_client.get(QUrl(server.baseUrl() + "/stuck"), 300ms));
+        for (auto &task : tasks) {
+            const auto response = awaitTask(std::move(task));
+            QCOMPARE(response.outcome, Outcome::Failed);
+            QVERIFY2(response.error.contains(QLatin1String("300 ms")), qPrintable(response.error));
+        }
+        QTRY_COMPARE(server.openConnections(), 0);
+
+        const auto response = get(server.baseUrl() + "/ok", 2s);
+        QVERIFY2(response.isAnswer(), qPrintable(response.error));
+        QCOMPARE(response.utf8Body, QByteArray("[1]"));
+    }
+
+    // However much a server sends or claims, what the client holds stays near its cap, also with
+    // several refused answers at once, and each refused answer's connection is closed.
+    void refusedAnswersStayWithinTheCap_data()
+    {
+        QTest::addColumn<Reply>("huge");
+        QTest::addColumn<int>("requests");
+        Reply declared = Reply::json("");
+        declared.declaredLength = qint64(3) << 30;
+        Reply flood = Reply::json("[");
+        flood.endless = true;
+        flood.flood = true;
+        QTest::newRow("3 GiB declared") << declared << 1;
+        QTest::newRow("3 GiB declared, four at once") << declared << 4;
+        QTest::newRow("no length, sent without end, four at once") << flood << 4;
+    }
+
+    void refusedAnswersStayWithinTheCap()
+    {
+        QFETCH(Reply, huge);
+        QFETCH(int, requests);
+        constexpr qint64 cap = 64 << 20;
+        FakePanelServer server;
+        server.serve("/huge", huge);
+        HttpClient client(cap);
+        const qint64 before = residentPeakAfterReset();
+
+        std::vector<QCoro::Task<HttpClient::Response>> tasks;
+        for (int i = 0; i < requests; ++i)
+            tasks.push_back(client.get(QUrl(server.baseUrl() + "/huge"), 20s));
+        for (auto &task : tasks) {
+            const auto response = awaitTask(std::move(task), 30000);
+            QCOMPARE(response.outcome, Outcome::Failed);
+            QVERIFY2(response.error.contains(QLatin1String("larger than")),
+                     qPrintable(response.error));
+        }
+        const qint64 grown = residentPeak() - before;
+#ifndef VELMORA_SANITIZED
+        // (The sanitizer's allocator keeps freed memory in quarantine.)
+        QVERIFY2(grown < cap + (16 << 20), qPrintable(QString::number(grown)));
+#endif
+        QTRY_COMPARE(server.openConnections(), 0);
+    }
+
+    void failuresSayWhy_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("expected");
+        Reply dropped = Reply::json("[1,2");
+        dropped.declaredLength = 1000;
+        dropped.hangUp = true;
+        Reply endless = Reply::json("[");
+        endless.endless = true;
+        Reply loop = Reply::withStatus(302);
+        loop.headers = {{"Location", "/r"}};
+        QTest::newRow("dropped mid-answer") << dropped << QStringLiteral("closed by the server");
+        QTest::newRow("time-out") << endless << QStringLiteral("within 300 ms");
+        QTest::newRow("redirect loop") << loop << QStringLiteral("too many redirects");
+    }
+
+    void failuresSayWhy()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, expected);
+        FakePanelServer server;
+        server.serve("/r", reply);
+        const auto response = get(server.baseUrl() + "/r", 300ms);
+        QCOMPARE(response.outcome, Outcome::Failed);
+        QVERIFY2(response.error.contains(expected), qPrintable(response.error));
     }
 
     void onlyStatus200IsAnAnswer_data()
@@ -179,6 +319,7 @@ private Q_SLOTS:
         server.serve("/start", hop);
         const auto response = get(server.baseUrl() + "/start");
         QCOMPARE(response.outcome, Outcome::Failed);
+        QVERIFY2(response.error.contains(QLatin1String("redirect")), qPrintable(response.error));
         QVERIFY(response.utf8Body.isEmpty());
     }
 
@@ -290,7 +431,7 @@ private Q_SLOTS:
         QCOMPARE(get(server.baseUrl() + "/c").outcome, Outcome::Answer);
         QCOMPARE(get(server.baseUrl() + "/c").outcome, Outcome::Answer);
 
-        // What Qt's HTTP stack always adds; nothing else may appear.
+        // What a browser sends with a plain request; nothing else may appear.
         const QList<QByteArray> allowed = {"host", "connection", "accept-encoding",
                                            "accept-language", "user-agent"};
         const auto requests = server.requests();

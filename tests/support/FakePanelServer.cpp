@@ -1,5 +1,6 @@
 #include "FakePanelServer.h"
 
+#include <QFile>
 #include <QHash>
 #include <algorithm>
 #include <condition_variable>
@@ -97,20 +98,36 @@ struct FakePanelServer::Private
 
         const std::string contentType = reply.contentType.toStdString();
         auto body = std::make_shared<const QByteArray>(reply.body);
-        if (reply.endless) {
+        if (reply.declaredLength) {
+            out.set_content_provider(
+                size_t(*reply.declaredLength), contentType,
+                [this, body, hangUp = reply.hangUp,
+                 sentBody = false](size_t, size_t, httplib::DataSink &sink) mutable {
+                    if (!sentBody) {
+                        sentBody = true;
+                        if (!body->isEmpty() &&
+                            !sink.write(body->constData(), size_t(body->size())))
+                            return false;
+                    }
+                    // Returning false drops the connection; true with nothing written stalls.
+                    return !hangUp && waitFor(std::chrono::milliseconds(5));
+                });
+        } else if (reply.endless) {
             out.set_chunked_content_provider(
-                contentType,
-                [this, body, sentBody = false](size_t, httplib::DataSink &sink) mutable {
+                contentType, [this, body, flood = reply.flood,
+                              sentBody = false](size_t, httplib::DataSink &sink) mutable {
                     if (!sentBody) {
                         sentBody = true;
                         if (!body->isEmpty())
                             return sink.write(body->constData(), size_t(body->size()));
                     }
-                    static const std::string filler(512, ' ');
+                    static const std::string filler(64 * 1024, ' ');
+                    if (flood)
+                        return !isStopping() && sink.write(filler.data(), filler.size());
                     // Paced so the client sees a steady trickle rather than a flood.
                     if (!waitFor(std::chrono::milliseconds(5)) || !sink.is_writable())
                         return false;
-                    return sink.write(filler.data(), filler.size());
+                    return sink.write(filler.data(), 512);
                 });
         } else if (contentType.empty() || body->isEmpty()) {
             out.body = body->toStdString();
@@ -176,6 +193,24 @@ void FakePanelServer::serve(const QByteArray &path, Handler handler)
 {
     std::lock_guard lock(d->mutex);
     d->routes.insert(path, std::move(handler));
+}
+
+int FakePanelServer::openConnections() const
+{
+    // Lines of /proc/net/tcp: "sl local_address rem_address st ...", addresses as hex IP:port,
+    // state 01 = established.
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray localPort =
+        ':' + QByteArray::number(d->port, 16).toUpper().rightJustified(4, '0');
+    int count = 0;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields.at(1).endsWith(localPort) && fields.at(3) == "01")
+            ++count;
+    }
+    return count;
 }
 
 QList<FakePanelServer::Request> FakePanelServer::requests() const

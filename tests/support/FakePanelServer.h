@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // An HTTP server on 127.0.0.1 (ephemeral port, its own threads) that plays a panel, the vendor
 // service or any other peer in tests: each path serves a scripted answer, and every request is
@@ -36,6 +37,13 @@ public:
         // After the headers and `body`, keep sending filler chunks until the client hangs up or
         // the server stops: an answer that never completes while data keeps flowing.
         bool endless = false;
+        // With `endless`: 64 KiB chunks as fast as the client reads them.
+        bool flood = false;
+        // Sent as Content-Length instead of the body's own length: after `body` nothing more
+        // comes, and the connection is held open (until the client hangs up or the server stops)
+        // or, with `hangUp`, closed at once.
+        std::optional<qint64> declaredLength;
+        bool hangUp = false;
 
         static Reply json(QByteArray body, int status = 200);
         static Reply withStatus(int code);
@@ -55,6 +63,10 @@ public:
     // Scripted answers, by path (without query). Unscripted paths answer 404.
     void serve(const QByteArray &path, Reply reply);
     void serve(const QByteArray &path, Handler handler);
+
+    // Connections to this server that the client has not closed (read from the system's table of
+    // TCP sockets: a client that hangs up leaves none, whatever the server is still doing).
+    int openConnections() const;
 
     QList<Request> requests() const;
     // Requests recorded for one path, in arrival order.
