@@ -5,6 +5,7 @@
 #include "catalogue/JobShare.h"
 #include "catalogue/PanelJson.h"
 #include "catalogue/PanelText.h"
+#include "platform/HttpClient.h"
 
 #include <QStringBuilder>
 #include <deque>
@@ -19,7 +20,9 @@ namespace CatalogueMapping {
 namespace od = PanelJson::od;
 using PanelJson::Value;
 
-const qsizetype bodyPadding = qsizetype(simdjson::SIMDJSON_PADDING);
+// The HTTP client leaves this room after every body it hands back.
+const qsizetype bodyPadding = HttpClient::kBodyPadding;
+static_assert(HttpClient::kBodyPadding >= qsizetype(simdjson::SIMDJSON_PADDING));
 
 QString resolveArtworkUrl(const QString &raw, const QString &serverUrl, const QString &fallback)
 {
@@ -460,7 +463,8 @@ MappingResult<std::optional<QString>> mapVodBackdrop(const QByteArray &body,
     std::array<Value, keys.size()> info;
     bool hasInfo = false;
     if (auto failure = PanelJson::readMemberFields(
-            answer, "info", QStringLiteral("movie information"), keys, info, hasInfo, 1u << 0))
+            answer, "info", QStringLiteral("movie information"), keys, info, hasInfo, 1u << 0,
+            /*emptyListIsAbsent=*/true))
         return *failure;
     if (auto failure = document.expectEnd())
         return *failure;

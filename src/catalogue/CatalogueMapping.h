@@ -24,6 +24,9 @@
 // record. Parsing is on demand: every value the rules read is checked, while values under keys
 // they never read are only skipped over, so such a value does not fail the answer.
 //
+// A UTF-8 byte-order mark before the JSON is skipped. Values nested deeper than any real answer
+// are malformed where they are converted whole (account information).
+//
 // The body is parsed in place when it has at least `bodyPadding` bytes of spare capacity after
 // its end (QByteArray::reserve(size + bodyPadding)), and copied once otherwise.
 namespace CatalogueMapping {
@@ -48,11 +51,12 @@ MappingResult<QList<ContentItem>> mapSeriesList(const QByteArray &body,
 // get_live_categories, get_vod_categories, get_series_categories, in the panel's order.
 MappingResult<QList<Category>> mapCategories(const QByteArray &body);
 
-// get_series_info (an object).
+// get_series_info (an object). An object with none of "info", "episodes" and "seasons" is no
+// series (a refused account, an unknown id): WrongShape.
 MappingResult<SeriesDetails> mapSeriesInfo(const QByteArray &body, const MappingContext &context);
 
-// get_vod_info (an object): the movie's wide image, nothing when it has none (no "info" or no
-// usable image).
+// get_vod_info (an object): the movie's wide image, nothing when it has none (no "info", an
+// empty list as "info" — the usual answer for an unknown movie — or no usable image).
 MappingResult<std::optional<QString>> mapVodBackdrop(const QByteArray &body,
                                                      const QString &serverUrl);
 

@@ -294,7 +294,23 @@ error_code keyOf(od::field &field, std::string_view &key)
     return simdjson::SUCCESS;
 }
 
+namespace {
+
+// Deeper than any answer a panel means to send; each level is a frame on the stack.
+constexpr int kMaxConvertedDepth = 64;
+
+error_code toJsonValueAt(od::value value, QJsonValue &out, int depth);
+
+} // namespace
+
 error_code toJsonValue(od::value value, QJsonValue &out)
+{
+    return toJsonValueAt(value, out, 1);
+}
+
+namespace {
+
+error_code toJsonValueAt(od::value value, QJsonValue &out, int depth)
 {
     od::json_type type;
     if (const auto error = value.type().get(type))
@@ -314,7 +330,9 @@ error_code toJsonValue(od::value value, QJsonValue &out)
                 return error;
             const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
             QJsonValue item;
-            if (const auto error = toJsonValue(field.value(), item))
+            if (depth >= kMaxConvertedDepth)
+                return simdjson::DEPTH_ERROR;
+            if (const auto error = toJsonValueAt(field.value(), item, depth + 1))
                 return error;
             result.insert(name, item);
         }
@@ -331,7 +349,9 @@ error_code toJsonValue(od::value value, QJsonValue &out)
             if (const auto error = std::move(element).get(item))
                 return error;
             QJsonValue converted;
-            if (const auto error = toJsonValue(item, converted))
+            if (depth >= kMaxConvertedDepth)
+                return simdjson::DEPTH_ERROR;
+            if (const auto error = toJsonValueAt(item, converted, depth + 1))
                 return error;
             result.append(converted);
         }
@@ -366,17 +386,24 @@ error_code toJsonValue(od::value value, QJsonValue &out)
     return simdjson::TAPE_ERROR;
 }
 
+} // namespace
+
 Document::Document(const QByteArray &body)
 {
-    const auto size = size_t(body.size());
+    // Some panels put a UTF-8 byte-order mark before the JSON; it is no part of the value.
+    constexpr std::string_view bom("\xEF\xBB\xBF");
+    const size_t skipped =
+        std::string_view(body.constData(), size_t(body.size())).starts_with(bom) ? bom.size() : 0;
+    const char *start = body.constData() + skipped;
+    const auto size = size_t(body.size()) - skipped;
     // Parse in place when the caller reserved the padding; otherwise one padded copy. The room
     // after the bytes is what counts (capacity() also counts room freed at the front); reading
     // it through data_ptr() neither detaches nor changes the array.
     const auto room = size_t(const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd());
     if (room >= simdjson::SIMDJSON_PADDING) {
-        m_error = m_parser.iterate(body.constData(), size, size + room).get(m_document);
+        m_error = m_parser.iterate(start, size, size + room).get(m_document);
     } else {
-        m_copy = simdjson::padded_string(body.constData(), size);
+        m_copy = simdjson::padded_string(start, size);
         m_error = m_parser.iterate(m_copy).get(m_document);
     }
 }
@@ -455,6 +482,16 @@ std::optional<MappingFailure> Document::expectEnd()
     if (m_document.current_location().error() != simdjson::OUT_OF_BOUNDS)
         return malformed(QStringLiteral("content after the answer"));
     return std::nullopt;
+}
+
+bool isEmptyArray(od::value &value, error_code &error)
+{
+    od::array array;
+    bool empty = false;
+    error = value.get_array().get(array);
+    if (!error)
+        error = array.is_empty().get(empty);
+    return !error && empty;
 }
 
 MappingFailure malformed(const QString &what, error_code error)

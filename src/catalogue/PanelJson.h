@@ -131,7 +131,8 @@ error_code elementOf(simdjson::simdjson_result<od::value> element, od::value &va
 // The key of a field, without unescaping unless it holds an escape.
 error_code keyOf(od::field &field, std::string_view &key);
 
-// The whole value converted for QJson (small sub-documents only).
+// The whole value converted for QJson (small sub-documents only). A value nested deeper than a
+// real answer ever is fails with DEPTH_ERROR rather than exhausting the stack.
 error_code toJsonValue(od::value value, QJsonValue &out);
 
 // Index of `key` in a fixed key list, -1 when absent.
@@ -193,17 +194,22 @@ private:
     error_code m_error = simdjson::SUCCESS;
 };
 
+// Whether an array value has no element (it is consumed either way); `error` is set when it
+// cannot be read.
+bool isEmptyArray(od::value &value, error_code &error);
+
 MappingFailure malformed(const QString &what, error_code error);
 MappingFailure malformed(const QString &what);
 
 // Fills one Value per listed key from the object under `name` in `answer` (a later duplicate
 // wins). `present` tells whether `name` was there and not null; any other type than an object
-// under it is malformed. `what` names the answer in the other failures.
+// under it is malformed, except an empty list where `emptyListIsAbsent` (PHP writes an empty map
+// as []). `what` names the answer in the other failures.
 template<size_t N>
 std::optional<MappingFailure>
 readMemberFields(od::object answer, std::string_view name, const QString &what,
                  const std::array<std::string_view, N> &keys, std::array<Value, N> &values,
-                 bool &present, quint32 firstElementKeys = 0)
+                 bool &present, quint32 firstElementKeys = 0, bool emptyListIsAbsent = false)
 {
     present = false;
     for (auto result : answer) {
@@ -224,7 +230,10 @@ readMemberFields(od::object answer, std::string_view name, const QString &what,
                 error = value.get_object().get(object);
                 if (!error)
                     error = readFields(object, keys, values, firstElementKeys);
-            } else if (present) {
+            } else if (!error && type == od::json_type::array && emptyListIsAbsent &&
+                       isEmptyArray(value, error)) {
+                present = false;
+            } else if (!error && present) {
                 return malformed(QStringLiteral("\"%1\" is not an object")
                                      .arg(QLatin1String(name.data(), qsizetype(name.size()))));
             }

@@ -262,12 +262,15 @@ MappingResult<SeriesDetails> mapSeriesInfo(const QByteArray &body, const Mapping
     std::array<Value, infoKeys.size()> info;
     Seasons seasons;
     QString failure;
+    bool isSeries = false;
     for (auto result : answer) {
         od::field field;
         auto error = std::move(result).get(field);
         std::string_view key;
         if (!error)
             error = PanelJson::keyOf(field, key);
+        if (!error && (key == "info" || key == "episodes" || key == "seasons"))
+            isSeries = true;
         if (!error && key == "info") {
             for (Value &value : info)
                 value.reset();
@@ -287,6 +290,10 @@ MappingResult<SeriesDetails> mapSeriesInfo(const QByteArray &body, const Mapping
     }
     if (auto endFailure = document.expectEnd())
         return *endFailure;
+    // Panels answer a refused account or an unknown series with some other object.
+    if (!isSeries)
+        return MappingFailure{MappingFailure::Kind::WrongShape,
+                              QStringLiteral("answer is not a series")};
 
     const Value &cover = info[0], &backdropPath = info[1], &name = info[2], &plot = info[3],
                 &genre = info[4], &releaseDate = info[5], &rating = info[6];

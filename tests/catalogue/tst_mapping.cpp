@@ -417,6 +417,104 @@ private Q_SLOTS:
         QCOMPARE(idsOf(fromShifted.value()), QStringList{QStringLiteral("vod_3")});
     }
 
+    // A UTF-8 byte-order mark before the JSON is skipped by every entry point, in place or not.
+    void byteOrderMarkIsSkipped_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<bool>("padded");
+        for (const bool padded : {false, true}) {
+            const char *how = padded ? "in place" : "copied";
+            QTest::addRow("list, %s", how) << 0 << padded;
+            QTest::addRow("categories, %s", how) << 1 << padded;
+            QTest::addRow("series information, %s", how) << 2 << padded;
+            QTest::addRow("movie information, %s", how) << 3 << padded;
+            QTest::addRow("sign-in, %s", how) << 4 << padded;
+            QTest::addRow("account information, %s", how) << 5 << padded;
+        }
+    }
+    void byteOrderMarkIsSkipped()
+    {
+        QFETCH(int, entry);
+        QFETCH(bool, padded);
+        const QByteArray answers[] = {
+            "[{'stream_id':1,'name':'A'}]", "[{'category_id':'1','category_name':'C'}]",
+            "{'info':{'name':'S'}}",        "{'info':{'backdrop':'https://i/b.jpg'}}",
+            "{'user_info':{'auth':1}}",     "{'user_info':{'auth':1}}",
+        };
+        QByteArray body = "\xEF\xBB\xBF" + json(answers[entry]);
+        if (padded)
+            body.reserve(body.size() + bodyPadding);
+        const QDateTime now = QDateTime::currentDateTime();
+        switch (entry) {
+        case 0:
+            QCOMPARE(CatalogueMapping::mapVodStreams(body, context).value().size(), 1);
+            break;
+        case 1:
+            QCOMPARE(CatalogueMapping::mapCategories(body).value().size(), 1);
+            break;
+        case 2:
+            QCOMPARE(CatalogueMapping::mapSeriesInfo(body, context).value().name,
+                     QStringLiteral("S"));
+            break;
+        case 3:
+            QCOMPARE(CatalogueMapping::mapVodBackdrop(body, context.serverUrl).value(),
+                     QStringLiteral("https://i/b.jpg"));
+            break;
+        case 4:
+            QVERIFY(CatalogueMapping::mapSignIn(body, QStringLiteral("p"),
+                                                QStringLiteral("http://b"), QStringLiteral("u"))
+                        .value()
+                        .has_value());
+            break;
+        case 5:
+            QVERIFY(CatalogueMapping::mapAccountInfo(body, false, now).value().userInfo);
+            break;
+        }
+        // Only at the very start: one in the middle is an error, as is a BOM alone.
+        QVERIFY(CatalogueMapping::mapVodStreams("[\xEF\xBB\xBF]", context).isMalformed());
+        QVERIFY(CatalogueMapping::mapVodStreams("\xEF\xBB\xBF", context).isMalformed());
+    }
+
+    // Nesting far deeper than any answer fails the answer where it is converted whole, and is
+    // skipped where it is not read; it never exhausts the stack.
+    void deepNesting_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<Outcome>("accountInfo");
+        QTest::addColumn<Outcome>("signIn");
+        const auto arrays = [](int depth) {
+            return QByteArray(depth, '[') + QByteArray(depth, ']');
+        };
+        const auto objects = [](int depth, const QByteArray &inner) {
+            QByteArray out;
+            for (int i = 0; i < depth; ++i)
+                out += "{'a':";
+            return out + inner + QByteArray(depth, '}');
+        };
+        QTest::newRow("user_info value 50,000 arrays deep")
+            << "{'user_info':{'auth':1,'x':" + arrays(50000) + "}}" << Outcome::Malformed
+            << Outcome::Ok;
+        QTest::newRow("user_info value 30,000 objects deep")
+            << "{'user_info':{'auth':1,'x':" + objects(30000, "1") + "}}" << Outcome::Malformed
+            << Outcome::Ok;
+        QTest::newRow("unread value 50,000 arrays deep")
+            << "{'server_info':" + arrays(50000) + ",'user_info':{'auth':1}}" << Outcome::Ok
+            << Outcome::Ok;
+        QTest::newRow("user_info value 60 levels deep is read")
+            << "{'user_info':{'auth':1,'x':" + objects(30, arrays(30)) + "}}" << Outcome::Ok
+            << Outcome::Ok;
+    }
+    void deepNesting()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(Outcome, accountInfo);
+        QFETCH(Outcome, signIn);
+        QCOMPARE(outcomeOf(mapAccountInfo(body, true, QDateTime::currentDateTime())), accountInfo);
+        QCOMPARE(outcomeOf(mapSignIn(body, QStringLiteral("p"), QStringLiteral("http://b"),
+                                     QStringLiteral("u"))),
+                 signIn);
+    }
+
     void categories()
     {
         const auto result = mapCategories(
@@ -642,6 +740,9 @@ private Q_SLOTS:
             << QByteArray("{'episodes':[{'id':1}]}") << Outcome::Malformed;
         QTest::newRow("episode info as a text")
             << QByteArray("{'episodes':{'1':[{'info':'x'}]}}") << Outcome::Malformed;
+        QTest::newRow("refused account: no series")
+            << QByteArray("{'user_info':{'auth':0}}") << Outcome::WrongShape;
+        QTest::newRow("empty object: no series") << QByteArray("{}") << Outcome::WrongShape;
     }
     void seriesInfoFailures()
     {
@@ -669,8 +770,12 @@ private Q_SLOTS:
         QTest::newRow("no info") << QByteArray("{'movie_data':{}}") << Outcome::Ok << QString();
         QTest::newRow("null info") << QByteArray("{'info':null}") << Outcome::Ok << QString();
         QTest::newRow("array answer") << QByteArray("[]") << Outcome::WrongShape << QString();
+        QTest::newRow("empty list as info: unknown movie")
+            << QByteArray("{'info':[]}") << Outcome::Ok << QString();
         QTest::newRow("info as a list")
-            << QByteArray("{'info':[]}") << Outcome::Malformed << QString();
+            << QByteArray("{'info':['x']}") << Outcome::Malformed << QString();
+        QTest::newRow("info as a text")
+            << QByteArray("{'info':'x'}") << Outcome::Malformed << QString();
     }
     void vodBackdrop()
     {

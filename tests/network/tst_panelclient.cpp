@@ -218,6 +218,10 @@ private Q_SLOTS:
         QTest::newRow("declared Latin-1")
             << QByteArray("application/json; charset=ISO-8859-1")
             << QByteArray("[{\"category_id\":\"1\",\"category_name\":\"Acci\xf3n\"}]");
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << QByteArray("text/html; charset=UTF-8")
+            << QByteArray(
+                   "\xEF\xBB\xBF[{\"category_id\":\"1\",\"category_name\":\"Acci\xc3\xb3n\"}]");
     }
 
     void decodesTheAnswerCharset()
@@ -287,6 +291,18 @@ private Q_SLOTS:
         QTest::newRow("login: auth 0")
             << Op::Login << QByteArray("{\"user_info\":{\"auth\":0,\"status\":\"Expired\"}}")
             << QString();
+        QTest::newRow("login: connection dropped mid-answer")
+            << Op::Login << QByteArray("#dropped")
+            << QStringLiteral("Error en login directo Xtream: ");
+        QTest::newRow("series info: a refused account is no series")
+            << Op::SeriesInfo << QByteArray("{\"user_info\":{\"auth\":0}}") << QString();
+        QTest::newRow("vod backdrop: unknown movie")
+            << Op::VodBackdrop << QByteArray("{\"info\":[]}") << QString();
+        QTest::newRow("account: user_info nested 50,000 deep")
+            << Op::AccountInfo
+            << "{\"user_info\":{\"auth\":1,\"x\":" + QByteArray(50000, '[') +
+                   QByteArray(50000, ']') + "}}"
+            << QString();
         QTest::newRow("login: auth as text")
             << Op::Login << QByteArray("{\"user_info\":{\"auth\":\"1\",\"status\":\"Banned\"}}")
             << QString();
@@ -304,6 +320,10 @@ private Q_SLOTS:
         if (answer == "#endless") {
             reply = Reply::json("[");
             reply.endless = true;
+        } else if (answer == "#dropped") {
+            reply = Reply::json("{\"user_info\":{");
+            reply.declaredLength = 1000;
+            reply.hangUp = true;
         } else if (answer.startsWith('#') && answer != "#refused") {
             reply = Reply::withStatus(answer.mid(1).toInt());
         } else if (answer == "#refused") {
@@ -362,8 +382,18 @@ private Q_SLOTS:
         QCOMPARE(m_saved.first(), *account);
     }
 
-    // The address is requested and saved without one trailing "/"; of "//" one stays (Qt then
-    // sends the request path as "/player_api.php" all the same).
+    // The address is requested and saved without one trailing "/"; of "//" one stays (the
+    // request path is "/player_api.php" all the same: repeated "/" are folded).
+    // A panel that starts its answers with a byte-order mark can be signed in to.
+    void loginAcceptsAByteOrderMark()
+    {
+        FakePanelServer server;
+        server.serve("/player_api.php",
+                     Reply::json("\xEF\xBB\xBF{\"user_info\":{\"auth\":1,\"status\":\"Active\"}}"));
+        PanelClient panel = client();
+        QVERIFY(awaitTask(panel.loginDirect("P", server.baseUrl(), "U")).has_value());
+    }
+
     void loginTrimsOneTrailingSlash_data()
     {
         QTest::addColumn<QString>("suffix");
