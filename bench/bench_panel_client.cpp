@@ -6,7 +6,9 @@
 // before) and the longest stall of the UI thread's event loop while the call runs (a 1 ms timer's
 // largest lateness), after one unmeasured call of the same path. The panel client builds long
 // lists with the help of free pool threads (the machine's other cores); the QJsonDocument path
-// uses one worker. BM_TransferOnly is the HTTP transfer alone, the part both paths share.
+// uses one worker. BM_TransferOnly is the HTTP transfer alone, the part both paths share;
+// BM_LibcurlReference (libcurl alone, body kept in memory) and BM_CurlToolReference (the curl
+// tool to /dev/null, process start included) are the references it is compared with.
 // BENCH_TRACE=1 prints every stall above 30 ms and the UI thread's CPU time per call.
 //
 //   cmake --build build/dev --target bench_panel_client
@@ -16,15 +18,18 @@
 #include "VodStreamsBench.h"
 #include "catalogue/PanelClient.h"
 #include "platform/HttpClient.h"
+#include "platform/MemoryPolicy.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <malloc.h>
 #include <time.h>
 
@@ -56,8 +61,8 @@ struct Fixture
         account.serverUrl = server.baseUrl();
         account.username = QStringLiteral("subscriber");
         account.password = QStringLiteral("s3cret");
-        // The first request of a process sets up Qt's network stack (plugins, HTTP thread); that
-        // one-time cost is not what is measured here.
+        // The first request of a process sets up the network stack; that one-time cost is not
+        // what is measured here.
         QCoro::waitFor(http.get(QUrl(server.baseUrl() + "/warm-up"), std::chrono::seconds(10)));
     }
 };
@@ -196,6 +201,60 @@ void BM_TransferOnly(benchmark::State &state)
         state, f, [&] { return httpOnly(f.http, f.account); }, false);
 }
 
+// The references for the transfer: libcurl alone (one easy handle per call, the body kept in
+// memory as the client keeps it) and the curl tool writing to /dev/null, on the same answer.
+size_t keepBody(char *data, size_t size, size_t count, void *user)
+{
+    static_cast<std::string *>(user)->append(data, size * count);
+    return size * count;
+}
+
+QCoro::Task<QList<ContentItem>> libcurlOnly(QByteArray url)
+{
+    std::string body;
+    CURL *easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &keepBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    const CURLcode code = curl_easy_perform(easy);
+    curl_easy_cleanup(easy);
+    if (code != CURLE_OK)
+        std::fprintf(stderr, "libcurl reference: %s\n", curl_easy_strerror(code));
+    co_return QList<ContentItem>();
+}
+
+QCoro::Task<QList<ContentItem>> curlToolOnly(QString url)
+{
+    QProcess curl;
+    curl.start(QStringLiteral("curl"),
+               {QStringLiteral("-s"), QStringLiteral("--noproxy"), QStringLiteral("*"),
+                QStringLiteral("-o"), QStringLiteral("/dev/null"), url});
+    if (!curl.waitForFinished(120000) || curl.exitCode() != 0)
+        std::fprintf(stderr, "curl tool reference failed\n");
+    co_return QList<ContentItem>();
+}
+
+QString transferUrl(const Fixture &f)
+{
+    return f.server.baseUrl() + QStringLiteral("/player_api.php?action=get_vod_streams");
+}
+
+void BM_LibcurlReference(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    const QByteArray url = transferUrl(f).toUtf8();
+    run(
+        state, f, [&] { return libcurlOnly(url); }, false);
+}
+
+void BM_CurlToolReference(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    run(
+        state, f, [&] { return curlToolOnly(transferUrl(f)); }, false);
+}
+
 } // namespace
 
 BENCHMARK(BM_PanelClientFetchVodStreams)
@@ -220,8 +279,25 @@ BENCHMARK(BM_TransferOnly)
     ->UseRealTime()
     ->Iterations(3);
 
+BENCHMARK(BM_LibcurlReference)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_CurlToolReference)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 int main(int argc, char **argv)
 {
+    // As the player does at start-up; both paths run under it.
+    MemoryPolicy::apply();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
