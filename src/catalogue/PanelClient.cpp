@@ -69,7 +69,7 @@ PanelClient::PanelClient(HttpClient &http, SaveAccount saveAccount,
     , m_timeouts(timeouts)
 {
     if (!m_clock)
-        m_clock = [] { return QDateTime::currentDateTime(); };
+        m_clock = systemClock();
 }
 
 QByteArray PanelClient::formEncode(const QString &value)

@@ -5,6 +5,7 @@
 #include "catalogue/ContentItem.h"
 #include "catalogue/PanelAccount.h"
 #include "catalogue/SeriesDetails.h"
+#include "platform/Clock.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -38,7 +39,6 @@ public:
 
     // Stores the account of a successful sign-in; false when the store failed.
     using SaveAccount = std::function<QCoro::Task<bool>(PanelAccount)>;
-    using Clock = std::function<QDateTime()>;
 
     // `clock` gives "now" for the expiry check (the local current time when empty).
     PanelClient(HttpClient &http, SaveAccount saveAccount, QString placeholderImageEndpoint,

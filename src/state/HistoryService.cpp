@@ -37,7 +37,7 @@ HistoryService::HistoryService(PreferencesStore &store, DataProtector &protector
     : m_store(store)
     , m_protector(protector)
     , m_codec(protector)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
+    , m_clock(clock ? std::move(clock) : systemClock())
 {}
 
 bool HistoryService::isFinished(qint64 position, qint64 duration)
@@ -90,8 +90,8 @@ QCoro::Task<bool> HistoryService::saveProgress(ContentItem item, double position
             qCWarning(lcStore) << "history: stream URL cannot be protected; not saved";
             co_return false;
         }
-        entries.append(
-            QString::fromUtf8(HistoryEntry{*sealed, position, duration, m_clock()}.toJson()));
+        entries.append(QString::fromUtf8(
+            HistoryEntry{*sealed, position, duration, m_clock().toMSecsSinceEpoch()}.toJson()));
     }
     // Elements that are not objects, or cannot be read, stay as they are.
     for (const QString &text : *stored) {

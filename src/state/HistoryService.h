@@ -2,6 +2,7 @@
 
 #include "StoredItemCodec.h"
 #include "catalogue/ContentItem.h"
+#include "platform/Clock.h"
 
 #include <QList>
 #include <functional>
@@ -17,8 +18,6 @@ class PreferencesStore;
 class HistoryService
 {
 public:
-    using Clock = std::function<qint64()>; // milliseconds since the Unix epoch
-
     static constexpr int maxEntries = 30;
     // Stopping within this many seconds of the start records nothing.
     static constexpr qint64 minimumPosition = 10;

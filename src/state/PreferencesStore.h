@@ -2,6 +2,7 @@
 
 #include "KeyLocks.h"
 #include "ResumeList.h"
+#include "platform/Clock.h"
 
 #include <QDateTime>
 #include <QFutureWatcher>
@@ -24,8 +25,6 @@ class PreferencesStore : public QObject
 {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
-
     explicit PreferencesStore(QString filePath, Clock clock = {}, QObject *parent = nullptr);
     // Waits for the write in flight and persists whatever changed after it.
     ~PreferencesStore() override;

@@ -20,7 +20,7 @@ ProfileService::ProfileService(PreferencesStore &store, QString placeholderImage
                                Clock clock)
     : m_store(store)
     , m_placeholderImageEndpoint(std::move(placeholderImageEndpoint))
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
+    , m_clock(clock ? std::move(clock) : systemClock())
 {}
 
 Profile ProfileService::defaultProfile() const
@@ -79,7 +79,7 @@ QCoro::Task<> ProfileService::add(Profile profile, bool freshId)
 
     if (freshId) {
         // Two profiles made within one millisecond must not share an id (and a history).
-        qint64 id = m_clock();
+        qint64 id = m_clock().toMSecsSinceEpoch();
         const auto taken = [&](qint64 candidate) {
             const QString text = QString::number(candidate);
             return std::any_of(shown.cbegin(), shown.cend(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Profile.h"
+#include "platform/Clock.h"
 
 #include <QList>
 #include <QStringList>
@@ -14,8 +15,6 @@ class PreferencesStore;
 class ProfileService
 {
 public:
-    using Clock = std::function<qint64()>; // milliseconds since the Unix epoch
-
     ProfileService(PreferencesStore &store, QString placeholderImageEndpoint, Clock clock = {});
 
     Profile defaultProfile() const;

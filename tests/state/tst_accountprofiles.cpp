@@ -46,7 +46,8 @@ class TestAccountProfiles : public QObject
 
     ProfileService profiles()
     {
-        return ProfileService(*f->store, kEndpoint, [this] { return m_now; });
+        return ProfileService(*f->store, kEndpoint,
+                              [this] { return QDateTime::fromMSecsSinceEpoch(m_now); });
     }
 
 private Q_SLOTS:

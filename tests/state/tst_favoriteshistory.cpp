@@ -53,7 +53,8 @@ class TestFavoritesHistory : public QObject
     void build()
     {
         favorites = std::make_unique<FavoritesService>(*f->store, *f->protector);
-        history = std::make_unique<HistoryService>(*f->store, *f->protector, [] { return kNow; });
+        history = std::make_unique<HistoryService>(
+            *f->store, *f->protector, [] { return QDateTime::fromMSecsSinceEpoch(kNow); });
     }
 
     QList<ContentItem> historyItems()
