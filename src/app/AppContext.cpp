@@ -1,12 +1,43 @@
 #include "AppContext.h"
 
+#include "player/PlayerScreen.h"
+
+#include <vector>
+
 namespace {
+
 AppContext *g_instance = nullptr;
-}
+
+const QUrl kPlayerView(QStringLiteral("qrc:/qt/qml/Velmora/Player/PlayerScreenView.qml"));
+
+} // namespace
 
 AppContext::AppContext(AppSettings settings, QObject *parent)
+    : AppContext(std::move(settings), Overrides(), parent)
+{}
+
+AppContext::AppContext(AppSettings settings, Overrides overrides, QObject *parent)
     : QObject(parent)
     , m_settings(std::move(settings))
+    , m_clock(overrides.clock ? std::move(overrides.clock) : systemClock())
+    , m_store(overrides.storeFilePath.isEmpty() ? PreferencesStore::defaultFilePath()
+                                                : overrides.storeFilePath,
+              m_clock)
+    , m_protector(overrides.protector ? std::move(overrides.protector)
+                                      : DataProtector::createForCurrentUser())
+    , m_accounts(m_store, *m_protector)
+    , m_panel(
+          m_http,
+          [this](PanelAccount account) { return m_accounts.saveAccount(std::move(account)); },
+          m_settings.placeholderImageEndpoint, m_clock)
+    , m_vendor(m_http, m_settings.vendorEndpoint)
+    , m_profiles(m_store, m_settings.placeholderImageEndpoint, m_clock)
+    , m_favorites(m_store, *m_protector)
+    , m_history(m_store, *m_protector, m_clock)
+    , m_parental(m_store)
+    , m_terms(m_store)
+    , m_engines(overrides.engines ? std::move(overrides.engines)
+                                  : std::make_unique<NativeEngineFactory>())
 {
     Q_ASSERT(!g_instance);
     g_instance = this;
@@ -23,4 +54,28 @@ AppContext *AppContext::create(QQmlEngine *, QJSEngine *)
     // The engine must not delete the object main owns.
     QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
     return g_instance;
+}
+
+QCoro::Task<> AppContext::openPlayer(ContentItem item, QString profileId, QList<ContentItem> items,
+                                     int index)
+{
+    // The writes start while the player runs; they are awaited before the caller resumes, so the
+    // history it reads next holds the position reached.
+    auto saves = std::make_shared<std::vector<QCoro::Task<bool>>>();
+    PlayerScreen::Services services{
+        [this](QString id) { return m_favorites.isFavorite(std::move(id)); },
+        [this](ContentItem entry) { return m_favorites.toggleFavorite(std::move(entry)); },
+        [this, saves](const ContentItem &entry, double position, double duration,
+                      const QString &profile) {
+            saves->push_back(m_history.saveProgress(entry, position, duration, profile));
+        }};
+    auto screen =
+        std::make_unique<PlayerScreen>(std::move(item), std::move(profileId), std::move(items),
+                                       index, std::move(services), m_engines.get(), &m_window);
+    QCoro::Task<> closed = m_navigator.pushAndWait(std::move(screen), kPlayerView);
+    co_await std::move(closed);
+    for (QCoro::Task<bool> &save : *saves) {
+        const bool saved = co_await std::move(save);
+        Q_UNUSED(saved);
+    }
 }

@@ -41,10 +41,9 @@ ApplicationWindow {
         value: App.placeholderImageEndpoint
     }
 
-    StackView {
-        id: screens
-
+    ScreenStack {
         anchors.fill: parent
+        navigator: App.navigator
         initialItem: Page {
             background: Rectangle {
                 color: "#0F0F0F"

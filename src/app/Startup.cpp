@@ -79,13 +79,14 @@ int runPlayer(int argc, char **argv)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreated, &app,
-        [&windows](QObject *root, const QUrl &) {
+        [&windows, &context](QObject *root, const QUrl &) {
             auto *window = qobject_cast<QQuickWindow *>(root);
             if (!window) {
                 qCCritical(lcUi) << "the main window could not be created";
                 QCoreApplication::exit(5);
                 return;
             }
+            context.window().setWindow(window);
             // 5. Prepared alongside the interface; nothing waits for it.
             windows.prepareWindow(window);
         },

@@ -8,7 +8,7 @@
 PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentItem> items, int index,
                            Services services, EngineFactory *engineFactory, WindowControl *window,
                            QObject *parent)
-    : QObject(parent)
+    : Screen(parent)
     , m_profileId(std::move(profileId))
     , m_items(std::move(items))
     , m_currentIndex(index)

@@ -3,6 +3,7 @@
 #include "PlaybackEngines.h"
 #include "PlaybackScreen.h"
 #include "catalogue/ContentItem.h"
+#include "screens/components/Screen.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -16,7 +17,7 @@
 class WindowControl;
 
 // The full-window player: its state and operations. PlayerScreenView.qml draws it.
-class PlayerScreen : public QObject, public PlaybackScreen
+class PlayerScreen : public Screen, public PlaybackScreen
 {
     Q_OBJECT
     QML_ELEMENT
@@ -119,6 +120,11 @@ public:
     Q_INVOKABLE void moveBy(int step);
     // The back button: leaves full screen, else asks whether to leave.
     Q_INVOKABLE void back();
+    bool handleBack() override
+    {
+        back();
+        return true;
+    }
     Q_INVOKABLE void click();
     Q_INVOKABLE void doubleClick();
     // A key-down not consumed by a focused control; true when the screen handled it.
@@ -135,14 +141,12 @@ public:
     Q_INVOKABLE void requestExit();
     Q_INVOKABLE void answerExit(bool leave);
     // Whenever the screen goes away: restores the window and releases the engines.
-    Q_INVOKABLE void close();
+    Q_INVOKABLE void close() override;
 
 Q_SIGNALS:
     void stateChanged();
     void positionChanged();
     void tracksChanged();
-    // The viewer confirmed leaving; the owner closes the screen.
-    void closeRequested();
 
 private:
     QCoro::Task<> readFavorite();

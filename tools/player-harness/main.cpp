@@ -7,6 +7,7 @@
 //   --screenshot FILE    once playing, write the window to FILE and quit
 //   --silent             silent audio outputs (machines without a sound card)
 #include "MediaServer.h"
+#include "app/Navigator.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/WindowControl.h"
 #include "player/EngineFactory.h"
@@ -24,6 +25,7 @@
 #include <clocale>
 #include <memory>
 
+Q_IMPORT_QML_PLUGIN(Velmora_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
 
@@ -81,32 +83,28 @@ int main(int argc, char **argv)
     }
     NativeEngineFactory factory(options);
     QWindowControl windowControl(nullptr);
-    PlayerScreen screen(item, QStringLiteral("harness"), {item}, 0, {}, &factory, &windowControl);
-    // The overlay stays up for the picture.
-    if (parser.isSet(shot))
-        screen.hideDelay = std::chrono::minutes(10);
-    screen.restartHideTimer();
-    QObject::connect(&screen, &PlayerScreen::closeRequested, &app, &QCoreApplication::quit);
-
+    // The player is opened as in the application: through a navigator, onto the window's stack.
+    Navigator navigator;
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("playerScreen"), QVariant::fromValue(&screen)}});
+    engine.setInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}});
     engine.loadData(R"(
 import QtQuick
 import QtQuick.Controls.Basic
-import Velmora.Player
+import Velmora.App
 
 ApplicationWindow {
-    required property PlayerScreen playerScreen
+    id: root
+    required property Navigator navigator
     width: 1280
     height: 720
     visible: true
     color: "black"
     title: "VelMora Player"
-    PlayerScreenView {
+    ScreenStack {
         anchors.fill: parent
-        screen: playerScreen
+        navigator: root.navigator
     }
 }
 )");
@@ -114,6 +112,18 @@ ApplicationWindow {
         return 3;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     windowControl.setWindow(window);
+
+    auto owned = std::make_unique<PlayerScreen>(item, QStringLiteral("harness"),
+                                                QList<ContentItem>{item}, 0,
+                                                PlayerScreen::Services{}, &factory, &windowControl);
+    PlayerScreen &screen = *owned;
+    // The overlay stays up for the picture.
+    if (parser.isSet(shot))
+        screen.hideDelay = std::chrono::minutes(10);
+    screen.restartHideTimer();
+    QObject::connect(&screen, &PlayerScreen::closeRequested, &app, &QCoreApplication::quit);
+    navigator.push(std::move(owned),
+                   QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Player/PlayerScreenView.qml")));
 
     // Playback starts after the first frame, as in the player.
     QObject::connect(window, &QQuickWindow::frameSwapped, &screen, &PlayerScreen::startPlayback,
