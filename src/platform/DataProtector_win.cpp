@@ -1,7 +1,10 @@
 #include "DataProtector.h"
 
-#include <wincrypt.h>
+// <wincrypt.h> uses types that <windows.h> declares. The formatter sorts includes only within a
+// run of #include lines, so the comment between the two keeps this order.
 #include <windows.h>
+// after <windows.h>
+#include <wincrypt.h>
 
 namespace {
 

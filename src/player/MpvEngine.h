@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration>
 #include <optional>
 
 // The on-demand engine as the player uses it. The real one runs libmpv; tests drive the player
@@ -12,6 +13,7 @@
 class MpvEngine : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     using QObject::QObject;
 

@@ -76,6 +76,8 @@ bool tryCandidate(const QString &name, MpvLibrary::LoadResult &result)
     mpv_handle *probe = api.create();
     if (!probe) {
         result.attempts << name % QStringLiteral(": mpv_create() failed");
+        library->unload();
+        delete library;
         return false;
     }
     api.terminate_destroy(probe);

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QTimer>
+#include <QtQmlIntegration>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 class PlaybackEngines : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(MpvEngine *mpv READ mpv NOTIFY enginesChanged)
     Q_PROPERTY(VlcEngine *vlc READ vlc NOTIFY enginesChanged)
     // The engine whose picture is shown: the one playing the current item.

@@ -1,3 +1,6 @@
+// The delegates and the track row are only ever made here, so they may use this file's ids.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -470,7 +473,7 @@ FocusScope {
                     "text": trackMenu.audio ? "Audio Automático (Default)" : "Subtítulos Desactivados",
                     "selected": false,
                     "fixed": true
-                }].concat(trackMenu.rows)
+                }, ...trackMenu.rows]
 
             visible: trackMenu.rows.length > 0
             width: parent ? parent.width : 400

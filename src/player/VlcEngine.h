@@ -2,12 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration>
 
 // The live engine as the player uses it: one libVLC player at a time. The real one runs the
 // bridge module; tests use a fake.
 class VlcEngine : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     // Every live player is addressed by this number.
     static constexpr int playerNumber = 69420;

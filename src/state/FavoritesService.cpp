@@ -5,6 +5,8 @@
 #include "platform/DataProtector.h"
 #include "platform/DiagnosticLog.h"
 
+#include <algorithm>
+
 namespace {
 
 // The stored list: empty when absent, nothing when the key holds another type.
@@ -17,13 +19,6 @@ std::optional<QStringList> storedList(const PreferencesStore &store)
     if (!list)
         qCWarning(lcStore) << "favorites: stored value is not a list";
     return list;
-}
-
-// False only when the stored text cannot hold an entry with this id: a text without escapes
-// holds its id literally. Saves decoding the whole list to find one entry.
-bool mayHoldId(const QString &stored, const QString &id)
-{
-    return stored.contains(u'\\') || stored.contains(id);
 }
 
 } // namespace
@@ -67,18 +62,13 @@ QCoro::Task<std::optional<bool>> FavoritesService::isFavorite(QString id)
 {
     if (!co_await m_store.open())
         co_return std::nullopt;
-    co_await m_protector.prepare();
     const std::optional<QStringList> stored = storedList(m_store);
     if (!stored)
         co_return std::nullopt;
-    for (const QString &text : *stored) {
-        if (!mayHoldId(text, id))
-            continue;
-        const auto item = m_codec.decode(text, StoredItemCodec::Reader::Lenient);
-        if (item && item->id() == id)
-            co_return true;
-    }
-    co_return false;
+    const bool found = std::any_of(stored->cbegin(), stored->cend(), [&id](const QString &text) {
+        return StoredItemCodec::holdsId(text, id);
+    });
+    co_return found;
 }
 
 QCoro::Task<bool> FavoritesService::toggleFavorite(ContentItem item)
@@ -92,17 +82,12 @@ QCoro::Task<bool> FavoritesService::toggleFavorite(ContentItem item)
     if (!stored)
         co_return false;
 
-    qsizetype found = -1;
-    for (qsizetype i = 0; i < stored->size() && found < 0; ++i) {
-        if (!mayHoldId(stored->at(i), item.id()))
-            continue;
-        const auto entry = m_codec.decode(stored->at(i), StoredItemCodec::Reader::Lenient);
-        if (entry && entry->id() == item.id())
-            found = i;
-    }
-    if (found >= 0) {
-        stored->removeAt(found);
-    } else {
+    // Matched on the stored id alone: an entry that cannot be decoded now (a field of the wrong
+    // type, a stream sealed under a key that is gone) is still the item's, and is removed
+    // rather than joined by a second entry with the same id.
+    const qsizetype removed = stored->removeIf(
+        [&item](const QString &text) { return StoredItemCodec::holdsId(text, item.id()); });
+    if (removed == 0) {
         const std::optional<ContentItem> sealed = m_codec.withProtectedStream(item);
         if (!sealed) {
             qCWarning(lcStore) << "favorites: stream URL cannot be protected; not saved";

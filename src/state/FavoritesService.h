@@ -11,8 +11,9 @@ class DataProtector;
 class PreferencesStore;
 
 // The favorites, one list shared by all profiles, oldest first. An entry that cannot be read is
-// left out of every answer (one log line) and written back exactly as stored, so one bad entry
-// neither hides the others nor gets destroyed.
+// left out of the list (one log line) and written back exactly as stored, so one bad entry
+// neither hides the others nor gets destroyed. Entries are found by their stored id, so such an
+// entry still makes its id a favorite, and toggling that id removes it.
 class FavoritesService
 {
 public:
@@ -22,7 +23,7 @@ public:
     QCoro::Task<std::optional<QList<ContentItem>>> loadFavorites();
     // Nothing when the favorites cannot be read.
     QCoro::Task<std::optional<bool>> isFavorite(QString id);
-    // Removes the favorite with the item's id, or appends the item; true once on disk.
+    // Removes every entry with the item's id, or appends the item; true once on disk.
     QCoro::Task<bool> toggleFavorite(ContentItem item);
 
 private:

@@ -95,9 +95,7 @@ QCoro::Task<bool> HistoryService::saveProgress(ContentItem item, double position
     }
     // Elements that are not objects, or cannot be read, stay as they are.
     for (const QString &text : *stored) {
-        const std::optional<QJsonObject> entry = StoredItemCodec::object(text);
-        const QJsonValue id = entry ? entry->value(QLatin1String("id")) : QJsonValue();
-        if (!(id.isString() && id.toString() == item.id()))
+        if (!StoredItemCodec::holdsId(text, item.id()))
             entries.append(text);
     }
     if (entries.size() > maxEntries)

@@ -16,6 +16,16 @@ std::optional<QJsonObject> StoredItemCodec::object(const QString &stored)
     return StoredJson::parseObject(stored.toUtf8());
 }
 
+bool StoredItemCodec::holdsId(const QString &stored, const QString &id)
+{
+    // A text without escapes holds its id literally: most entries are ruled out unparsed.
+    if (!stored.contains(u'\\') && !stored.contains(id))
+        return false;
+    const std::optional<QJsonObject> entry = object(stored);
+    const QJsonValue value = entry ? entry->value(QLatin1String("id")) : QJsonValue();
+    return value.isString() && value.toString() == id;
+}
+
 std::optional<QString> StoredItemCodec::openStream(const QString &stored)
 {
     if (!DataProtector::isProtected(stored))

@@ -29,6 +29,10 @@ public:
     // The JSON object of a stored entry; nothing for anything else.
     static std::optional<QJsonObject> object(const QString &stored);
 
+    // Whether a stored entry is the entry of `id`: an object whose "id" is that text, whether
+    // or not the rest of it can be decoded, so that an item's old entry is always found.
+    static bool holdsId(const QString &stored, const QString &id);
+
     // The item with its stream URL protected (an empty one stays empty); nothing when no
     // protection is available, so that nothing is written in the clear.
     std::optional<ContentItem> withProtectedStream(const ContentItem &item);

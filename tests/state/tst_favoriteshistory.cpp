@@ -315,6 +315,48 @@ private Q_SLOTS:
         QCOMPARE(ids(*awaitTask(favorites->loadFavorites())), QStringList{QStringLiteral("vod_2")});
     }
 
+    void undecodableEntryIsFoundByItsId_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<bool>("isEntry"); // the stored entries are vod_1's
+        QTest::newRow("wrong-typed field")
+            << QStringList{QStringLiteral("{\"id\":\"vod_1\",\"rating\":\"7\"}")} << true;
+        QTest::newRow("wrong-typed field, escaped id")
+            << QStringList{QStringLiteral("{\"id\":\"vod_\\u0031\",\"title\":5}")} << true;
+        QTest::newRow("stream sealed under another key")
+            << QStringList{QStringLiteral(
+                   "{\"id\":\"vod_1\",\"streamUrl\":\"enc1:sodium-ss:AAAA\"}")}
+            << true;
+        // What toggling did before ids were matched on the stored text: both go at once.
+        QTest::newRow("already doubled")
+            << QStringList{QStringLiteral("{\"id\":\"vod_1\",\"rating\":\"7\"}"),
+                           QString::fromUtf8(movie(1).toCatalogueJson())}
+            << true;
+        QTest::newRow("id not text")
+            << QStringList{QStringLiteral("{\"id\":1,\"title\":\"vod_1\"}")} << false;
+    }
+
+    void undecodableEntryIsFoundByItsId()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, isEntry);
+        const QString other = QString::fromUtf8(movie(2).toCatalogueJson());
+        f->put(kFavoritesKey, stored + QStringList{other});
+
+        QCOMPARE(*awaitTask(favorites->isFavorite(QStringLiteral("vod_1"))), isEntry);
+        QVERIFY(awaitTask(favorites->toggleFavorite(movie(1))));
+        QCOMPARE(*awaitTask(favorites->isFavorite(QStringLiteral("vod_1"))), !isEntry);
+        const QStringList now = f->storedList(kFavoritesKey);
+        if (isEntry) {
+            // Removed, never joined by a second entry with the same id.
+            QCOMPARE(now, QStringList{other});
+        } else {
+            QCOMPARE(now.mid(0, stored.size() + 1), stored + QStringList{other});
+            QCOMPARE(ids(*awaitTask(favorites->loadFavorites())),
+                     QStringList({QStringLiteral("vod_2"), QStringLiteral("vod_1")}));
+        }
+    }
+
     void withoutProtectionNothingIsWritten()
     {
         auto unprotected = f->makeProtector(false);

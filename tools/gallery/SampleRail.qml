@@ -1,3 +1,6 @@
+// The posters are only ever made here, so they may use this file's ids.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora.Components
 

@@ -62,7 +62,8 @@ Item {
         source: ladder.url
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
-        sourceSize: Qt.size(root.decodeSize(root.width), root.decodeSize(root.height))
+        // Qt.size() gives a QSizeF; whole numbers here, so the QSize it becomes is the same.
+        sourceSize: Qt.size(root.decodeSize(root.width), root.decodeSize(root.height)) // qmllint disable type
         smooth: true
         // With shaders the rounded copy below draws it.
         visible: root.ready && !root.hasShaders

@@ -1,5 +1,4 @@
 import QtQuick
-import Velmora.Components
 
 // A soft shadow or glow around the rectangle this item covers (anchor it to the box). Sizes as
 // designers give them: a blur radius, a spread that grows the box, an offset.

@@ -85,7 +85,8 @@ T.Popup {
         }
     }
 
-    contentItem: FocusScope {
+    // Its parts have ids, so it is built at once rather than deferred.
+    contentItem: FocusScope { // qmllint disable deferred-property-id
         focus: true
         implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight

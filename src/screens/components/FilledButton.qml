@@ -29,7 +29,8 @@ T.AbstractButton {
             root.clicked();
     }
 
-    contentItem: Item {
+    // Its parts have ids, so it is built at once rather than deferred.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
 

@@ -28,7 +28,8 @@ TextField {
 
     ActivationKeys.enabled: enterShowsKeyboard
     ActivationKeys.onActivated: {
-        Qt.inputMethod.show();
+        // A QInputMethod, which the QML tooling knows only as a QObject.
+        Qt.inputMethod.show(); // qmllint disable type
         root.keyboardRequested();
     }
 

@@ -65,7 +65,8 @@ T.Popup {
         }
     }
 
-    contentItem: Item {
+    // Its parts have ids, so it is built at once rather than deferred.
+    contentItem: Item { // qmllint disable deferred-property-id
         readonly property int variant: root.messages ? root.messages.variant : Messages.Notice
 
         implicitHeight: label.implicitHeight + 28

@@ -1,5 +1,4 @@
 import QtQuick
-import Velmora.Components
 
 // A soft shadow under a text (or any item): its shape blurred and filled with one colour. Place
 // it just before the source, as its sibling. The blur is drawn into a layer once and reused
