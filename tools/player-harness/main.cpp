@@ -113,9 +113,9 @@ ApplicationWindow {
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     windowControl.setWindow(window);
 
-    auto owned = std::make_unique<PlayerScreen>(item, QStringLiteral("harness"),
-                                                QList<ContentItem>{item}, 0,
-                                                PlayerScreen::Services{}, &factory, &windowControl);
+    auto owned =
+        std::make_unique<PlayerScreen>(item, QStringLiteral("harness"), QList<ContentItem>{item}, 0,
+                                       PlayerScreen::Services{}, &factory, &windowControl);
     PlayerScreen &screen = *owned;
     // The overlay stays up for the picture.
     if (parser.isSet(shot))
