@@ -257,42 +257,18 @@ void BM_CurlToolReference(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PanelClientFetchVodStreams)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
-BENCHMARK(BM_QJsonDocumentPath)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
-BENCHMARK(BM_TransferOnly)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+// Every path at the three catalogue sizes, three timed calls each.
+void atCatalogueSizes(benchmark::internal::Benchmark *path)
+{
+    path->Arg(10000)->Arg(100000)->Arg(300000);
+    path->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
 
-BENCHMARK(BM_LibcurlReference)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
-BENCHMARK(BM_CurlToolReference)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_PanelClientFetchVodStreams)->Apply(atCatalogueSizes);
+BENCHMARK(BM_QJsonDocumentPath)->Apply(atCatalogueSizes);
+BENCHMARK(BM_TransferOnly)->Apply(atCatalogueSizes);
+BENCHMARK(BM_LibcurlReference)->Apply(atCatalogueSizes);
+BENCHMARK(BM_CurlToolReference)->Apply(atCatalogueSizes);
 
 int main(int argc, char **argv)
 {
