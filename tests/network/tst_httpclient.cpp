@@ -230,10 +230,12 @@ private Q_SLOTS:
             QVERIFY2(response.error.contains(QLatin1String("larger than")),
                      qPrintable(response.error));
         }
-        const qint64 grown = residentPeak() - before;
 #ifndef VELMORA_SANITIZED
         // (The sanitizer's allocator keeps freed memory in quarantine.)
+        const qint64 grown = residentPeak() - before;
         QVERIFY2(grown < cap + (16 << 20), qPrintable(QString::number(grown)));
+#else
+        Q_UNUSED(before);
 #endif
         QTRY_COMPARE(server.openConnections(), 0);
     }
