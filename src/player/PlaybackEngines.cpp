@@ -63,10 +63,17 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
     m_mpv = m_factory->createMpv();
     MpvEngine *engine = m_mpv.get();
     const quint64 generation = ++m_generation;
+    // Subscribed at once: a move may supersede this start at any await below, and the engine
+    // it leaves running must still report.
+    m_subscriptions << connect(engine, &MpvEngine::bufferingChanged, this,
+                               [this](bool buffering) { m_screen->setLoading(buffering); });
+    m_subscriptions << connect(engine, &MpvEngine::videoParamsChanged, this,
+                               &PlaybackEngines::onVideoParams);
+    m_subscriptions << connect(engine, &MpvEngine::tracksChanged, this, &PlaybackEngines::onTracks);
     Q_EMIT enginesChanged();
 
     QPointer<PlaybackEngines> self(this);
-    // Still the engine this start made, on a screen that is still open.
+    // Still this start's turn: no release, move or newer start since.
     const auto current = [self, generation] { return self && self->m_generation == generation; };
 
     static const std::pair<const char *, const char *> startProperties[] = {
@@ -89,12 +96,6 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
             break;
         }
     }
-
-    m_subscriptions << connect(engine, &MpvEngine::bufferingChanged, this,
-                               [this](bool buffering) { m_screen->setLoading(buffering); });
-    m_subscriptions << connect(engine, &MpvEngine::videoParamsChanged, this,
-                               &PlaybackEngines::onVideoParams);
-    m_subscriptions << connect(engine, &MpvEngine::tracksChanged, this, &PlaybackEngines::onTracks);
 
     const QString url = item.streamUrl();
     QCoro::Task<> opening = engine->open(url);
@@ -175,6 +176,9 @@ void PlaybackEngines::recordProgressOf(const ContentItem &item)
 bool PlaybackEngines::openInRunningEngine()
 {
     const ContentItem item = m_screen->currentItem();
+    // A start still under way belongs to the item left behind: its resume seek and its
+    // cancelling of the no-audio check must not reach this one.
+    ++m_generation;
     if (!item.isLive() || !m_vlc) {
         if (!m_mpv)
             return false;

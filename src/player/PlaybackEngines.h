@@ -84,6 +84,6 @@ private:
     std::unique_ptr<VlcEngine> m_vlc;
     QList<QMetaObject::Connection> m_subscriptions;
     QTimer m_audioCheck;
-    // Changes with every start and release, so a start still waiting knows it is outdated.
+    // Changes with every start, move and release, so a start still waiting knows it is outdated.
     quint64 m_generation = 0;
 };

@@ -293,7 +293,8 @@ void PlayerScreen::seekTo(double seconds)
 
 void PlayerScreen::moveBy(int step)
 {
-    if (m_items.size() < 2)
+    // A view can outlive its screen for a moment (a pop transition): nothing may start then.
+    if (m_closed || m_items.size() < 2)
         return;
     const int next = m_currentIndex + step;
     if (next < 0 || next >= m_items.size())

@@ -3,6 +3,7 @@
 #include "player/EngineFactory.h"
 #include "player/PlaybackScreen.h"
 
+#include <QCoro/QCoroSignal>
 #include <QPointer>
 #include <QStringList>
 
@@ -21,6 +22,7 @@ public:
         : calls{log}
     {}
     QString failingProperty; // setProperty fails for this name
+    bool holdOpens = false;  // open() waits for finishOpens(), as with a slow server
     double currentPosition = 0;
     double currentDuration = 0;
     TrackLists currentTracks;
@@ -37,7 +39,10 @@ public:
     QCoro::Task<> open(QString url) override
     {
         calls << QStringLiteral("open ") + url;
-        co_return;
+        if (holdOpens) {
+            auto finished = qCoro(this, &FakeMpvEngine::opensFinished, std::chrono::seconds(10));
+            co_await finished;
+        }
     }
     void play() override { calls << QStringLiteral("play"); }
     void pause() override { calls << QStringLiteral("pause"); }
@@ -74,6 +79,10 @@ public:
         currentTracks = tracks;
         Q_EMIT tracksChanged(tracks);
     }
+    void finishOpens() { Q_EMIT opensFinished(); }
+
+Q_SIGNALS:
+    void opensFinished();
 };
 
 class FakeVlcEngine : public VlcEngine
@@ -115,11 +124,13 @@ public:
     QList<QPointer<FakeMpvEngine>> mpvMade;
     QList<QPointer<FakeVlcEngine>> vlcMade;
     QString failingProperty;
+    bool holdOpens = false;
 
     std::unique_ptr<MpvEngine> createMpv() override
     {
         auto engine = std::make_unique<FakeMpvEngine>(&log);
         engine->failingProperty = failingProperty;
+        engine->holdOpens = holdOpens;
         mpvMade << engine.get();
         return engine;
     }
