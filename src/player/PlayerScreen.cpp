@@ -113,8 +113,10 @@ bool PlayerScreen::showNext() const
 
 bool PlayerScreen::showsPauseSymbol() const
 {
-    if (isLive())
-        return m_engines.vlc() ? m_vlcPlaying : true;
+    // The engine that plays the item decides, as for togglePlayPause: a live item reached from
+    // an episode plays in the libmpv engine, and only that engine knows it was paused.
+    if (isLive() && m_engines.vlc())
+        return m_vlcPlaying;
     return m_engines.mpv() ? m_engines.mpv()->playing() : true;
 }
 

@@ -23,6 +23,7 @@ public:
     {}
     QString failingProperty; // setProperty fails for this name
     bool holdOpens = false;  // open() waits for finishOpens(), as with a slow server
+    bool playingNow = true;
     double currentPosition = 0;
     double currentDuration = 0;
     TrackLists currentTracks;
@@ -67,7 +68,7 @@ public:
         co_return std::nullopt;
     }
     void dispose() override { calls << QStringLiteral("dispose"); }
-    bool playing() const override { return true; }
+    bool playing() const override { return playingNow; }
     double position() const override { return currentPosition; }
     double duration() const override { return currentDuration; }
     TrackLists tracks() const override { return currentTracks; }
@@ -78,6 +79,11 @@ public:
     {
         currentTracks = tracks;
         Q_EMIT tracksChanged(tracks);
+    }
+    void report(bool playing)
+    {
+        playingNow = playing;
+        Q_EMIT playingChanged(playing);
     }
     void finishOpens() { Q_EMIT opensFinished(); }
 

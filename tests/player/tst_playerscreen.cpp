@@ -358,6 +358,38 @@ private Q_SLOTS:
                  qPrintable(factory.log.join(u'|')));
     }
 
+    void playPauseSymbolFollowsTheEngineThatPlays_data()
+    {
+        QTest::addColumn<QList<ContentItem>>("list");
+        QTest::addColumn<int>("moves");
+        QTest::newRow("movie in libmpv")
+            << QList<ContentItem>{item(QStringLiteral("vod_1"), QStringLiteral("movie"))} << 0;
+        QTest::newRow("live in libVLC") << channels(1) << 0;
+        QTest::newRow("live in libmpv, reached from an episode")
+            << QList<ContentItem>{item(QStringLiteral("ep_1"), QStringLiteral("series")),
+                                  item(QStringLiteral("live_2"), QStringLiteral("live"))}
+            << 1;
+    }
+    void playPauseSymbolFollowsTheEngineThatPlays()
+    {
+        QFETCH(QList<ContentItem>, list);
+        QFETCH(int, moves);
+        auto screen = open(list[0], list, 0);
+        screen->moveBy(moves);
+        QCOMPARE(screen->currentIndex(), moves);
+        QVERIFY(screen->showsPauseSymbol());
+        const auto report = [&](bool playing) {
+            if (FakeVlcEngine *vlc = factory.vlcMade.value(0))
+                vlc->report(playing);
+            else
+                factory.mpvMade.last()->report(playing);
+        };
+        report(false); // the viewer paused
+        QVERIFY(!screen->showsPauseSymbol());
+        report(true);
+        QVERIFY(screen->showsPauseSymbol());
+    }
+
     void trackMenusListEveryEntryAndChoose()
     {
         auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
