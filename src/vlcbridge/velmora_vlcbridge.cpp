@@ -46,10 +46,10 @@ public:
 
     void post(std::function<void()> task)
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_tasks.push_back(std::move(task));
-        }
+        // Notified under the lock: once it is released, the worker may run the last task and
+        // delete this object, condition variable included.
+        const std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
         m_wake.notify_one();
     }
 
