@@ -2,7 +2,7 @@
 
 #include "platform/DiagnosticLog.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QStringList>
 #include <chrono>
@@ -192,6 +192,33 @@ void LibMpvEngine::command(std::initializer_list<QByteArray> args)
     mpv().command_async(m_core->handle(), 0, argv.data());
 }
 
+QCoro::Task<bool> LibMpvEngine::waitUntil(std::function<bool()> done,
+                                          std::chrono::milliseconds limit)
+{
+    QPointer<LibMpvEngine> self(this);
+    // Belongs to this frame, so it still fires once the engine is gone.
+    QTimer wake;
+    wake.setSingleShot(true);
+    const auto poke = [&wake] { wake.start(0); };
+    connect(this, &LibMpvEngine::renderContextReady, &wake, poke);
+    connect(this, &LibMpvEngine::commandFinished, &wake, poke);
+    connect(this, &LibMpvEngine::coreReleased, &wake, poke);
+    connect(this, &QObject::destroyed, &wake, poke);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (!self || m_disposed)
+            co_return false;
+        if (done())
+            co_return true;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            co_return false;
+        wake.start(left);
+        co_await wake;
+    }
+}
+
 QCoro::Task<> LibMpvEngine::open(QString url)
 {
     if (!m_core || m_disposed)
@@ -199,8 +226,8 @@ QCoro::Task<> LibMpvEngine::open(QString url)
     QPointer<LibMpvEngine> self(this);
     if (m_awaitingRender && !m_renderReady) {
         // Opening before the render context exists leaves libmpv without a picture for the file.
-        auto ready = qCoro(this, &LibMpvEngine::renderContextReady, 5s);
-        co_await ready;
+        QCoro::Task<bool> rendering = waitUntil([this] { return m_renderReady; }, 5s);
+        co_await rendering;
         if (!self || m_disposed)
             co_return;
     }
@@ -212,13 +239,13 @@ QCoro::Task<> LibMpvEngine::open(QString url)
     const char *argv[] = {"loadfile", urlBytes.constData(), "replace", nullptr};
     if (mpv().command_async(m_core->handle(), id, argv) < 0)
         co_return;
+    m_openCommands.insert(id);
     setPropertyNow(QStringLiteral("pause"), QStringLiteral("no"));
-    for (;;) {
-        auto reply = qCoro(this, &LibMpvEngine::commandFinished, 10s);
-        const auto finished = co_await reply;
-        if (!self || !finished || std::get<0>(*finished) == id)
-            co_return;
-    }
+    QCoro::Task<bool> answering =
+        waitUntil([this, id] { return !m_openCommands.contains(id); }, 10s);
+    co_await answering;
+    if (self)
+        m_openCommands.remove(id);
 }
 
 void LibMpvEngine::play()
@@ -320,6 +347,7 @@ void LibMpvEngine::drainEvents()
             break;
         }
         case MPV_EVENT_COMMAND_REPLY:
+            m_openCommands.remove(event->reply_userdata);
             Q_EMIT commandFinished(event->reply_userdata, event->error);
             break;
         case MPV_EVENT_START_FILE:

@@ -5,6 +5,9 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 // The on-demand engine on libmpv. Events are drained on the UI thread: libmpv's wakeup callback
@@ -65,6 +68,10 @@ Q_SIGNALS:
     void subtitleTextChanged(const QString &text);
 
 private:
+    // Resumes when `done` holds (true), or when the engine is disposed or destroyed, or after
+    // `limit` (false). Awaiting one of the engine's own signals instead would never resume once
+    // the engine is destroyed, leaking every waiting frame and what it holds (the stream URL).
+    QCoro::Task<bool> waitUntil(std::function<bool()> done, std::chrono::milliseconds limit);
     void drainEvents();
     void handlePropertyChange(const mpv_event_property &property, quint64 id);
     std::optional<QString> setPropertyNow(const QString &name, const QString &value);
@@ -83,6 +90,8 @@ private:
     std::optional<TrackInfo> m_pendingAudio;
     std::optional<TrackInfo> m_pendingSubtitle;
     quint64 m_nextCommandId = 1000;
+    // "loadfile" commands libmpv has not answered yet.
+    QSet<quint64> m_openCommands;
 
     bool m_playing = false;
     double m_position = 0;
