@@ -21,6 +21,7 @@ enum ObservedProperty : quint64
     PropVideoParams,
     PropTrackList,
     PropSubText,
+    PropEofReached,
 };
 
 const MpvApi &mpv()
@@ -121,6 +122,7 @@ LibMpvEngine::LibMpvEngine(const Options &extraOptions, QObject *parent)
     mpv().observe_property(h, PropVideoParams, "video-params", MPV_FORMAT_NODE);
     mpv().observe_property(h, PropTrackList, "track-list", MPV_FORMAT_NODE);
     mpv().observe_property(h, PropSubText, "sub-text", MPV_FORMAT_STRING);
+    mpv().observe_property(h, PropEofReached, "eof-reached", MPV_FORMAT_FLAG);
     mpv().set_wakeup_callback(
         h,
         [](void *context) {
@@ -240,6 +242,9 @@ QCoro::Task<> LibMpvEngine::open(QString url)
     if (mpv().command_async(m_core->handle(), id, argv) < 0)
         co_return;
     m_openCommands.insert(id);
+    m_latestOpen = id;
+    m_openEntry.reset();
+    m_openStarted = false;
     setPropertyNow(QStringLiteral("pause"), QStringLiteral("no"));
     QCoro::Task<bool> answering =
         waitUntil([this, id] { return !m_openCommands.contains(id); }, 10s);
@@ -348,11 +353,15 @@ void LibMpvEngine::drainEvents()
         }
         case MPV_EVENT_COMMAND_REPLY:
             m_openCommands.remove(event->reply_userdata);
+            if (event->reply_userdata == m_latestOpen)
+                onOpenAnswered(*static_cast<mpv_event_command *>(event->data), event->error);
             Q_EMIT commandFinished(event->reply_userdata, event->error);
             break;
         case MPV_EVENT_START_FILE:
             m_playbackStarted = false;
             m_fileLoaded = false;
+            if (isOpenEntry(static_cast<mpv_event_start_file *>(event->data)->playlist_entry_id))
+                m_openStarted = true;
             break;
         case MPV_EVENT_FILE_LOADED:
             m_fileLoaded = true;
@@ -369,10 +378,9 @@ void LibMpvEngine::drainEvents()
             }
             break;
         case MPV_EVENT_END_FILE: {
+            // With "keep-open" a file that plays to its end stays open; "eof-reached" reports it.
             const auto *end = static_cast<mpv_event_end_file *>(event->data);
-            if (end->reason == MPV_END_FILE_REASON_EOF)
-                Q_EMIT endReached();
-            else if (end->reason == MPV_END_FILE_REASON_ERROR)
+            if (end->reason == MPV_END_FILE_REASON_ERROR && isOpenEntry(end->playlist_entry_id))
                 Q_EMIT errorOccurred(QString::fromUtf8(mpv().error_string(end->error)));
             break;
         }
@@ -380,6 +388,21 @@ void LibMpvEngine::drainEvents()
             break;
         }
     }
+}
+
+void LibMpvEngine::onOpenAnswered(const mpv_event_command &reply, int error)
+{
+    const mpv_node *entry = mapValue(reply.result, "playlist_entry_id");
+    m_openEntry = entry && entry->format == MPV_FORMAT_INT64 ? entry->u.int64 : kAnyEntry;
+    if (error < 0)
+        Q_EMIT errorOccurred(QString::fromUtf8(mpv().error_string(error)));
+}
+
+bool LibMpvEngine::isOpenEntry(qint64 entry) const
+{
+    // libmpv answers "loadfile" before it starts the file, so until then any file ending is one
+    // that the latest open() replaced.
+    return m_openEntry && (*m_openEntry == kAnyEntry || *m_openEntry == entry);
 }
 
 void LibMpvEngine::handlePropertyChange(const mpv_event_property &property, quint64 id)
@@ -421,6 +444,10 @@ void LibMpvEngine::handlePropertyChange(const mpv_event_property &property, quin
         Q_EMIT videoParamsChanged(params);
         break;
     }
+    case PropEofReached:
+        if (present && *static_cast<int *>(property.data) != 0 && m_openStarted)
+            Q_EMIT endReached();
+        break;
     case PropSubText:
         Q_EMIT subtitleTextChanged(present ? QString::fromUtf8(*static_cast<char **>(property.data))
                                            : QString());

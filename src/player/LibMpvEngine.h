@@ -73,6 +73,9 @@ private:
     // the engine is destroyed, leaking every waiting frame and what it holds (the stream URL).
     QCoro::Task<bool> waitUntil(std::function<bool()> done, std::chrono::milliseconds limit);
     void drainEvents();
+    void onOpenAnswered(const mpv_event_command &reply, int error);
+    // Whether a file event belongs to the stream of the latest open().
+    bool isOpenEntry(qint64 entry) const;
     void handlePropertyChange(const mpv_event_property &property, quint64 id);
     std::optional<QString> setPropertyNow(const QString &name, const QString &value);
     std::optional<QString> applyTrack(const char *property, const TrackInfo &track);
@@ -92,6 +95,13 @@ private:
     quint64 m_nextCommandId = 1000;
     // "loadfile" commands libmpv has not answered yet.
     QSet<quint64> m_openCommands;
+    // The latest open(): its command, its playlist entry once libmpv has answered (kAnyEntry
+    // when the answer does not name it), and whether that entry has started. Errors and ends
+    // of other entries belong to streams already left.
+    static constexpr qint64 kAnyEntry = -1;
+    quint64 m_latestOpen = 0;
+    std::optional<qint64> m_openEntry;
+    bool m_openStarted = false;
 
     bool m_playing = false;
     double m_position = 0;

@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <clocale>
 #include <memory>
 
@@ -224,6 +225,49 @@ private Q_SLOTS:
         QVERIFY2(!all.contains(QStringLiteral("secretuser")) &&
                      !all.contains(QStringLiteral("secretpass")),
                  qPrintable(all));
+    }
+
+    // Zapping away from a dead stream: its error, still on its way, is not the new stream's.
+    void anErrorOfTheStreamLeftBehindIsDropped_data()
+    {
+        QTest::addColumn<bool>("live");
+        QTest::newRow("libVLC") << true;
+        QTest::newRow("libmpv") << false;
+    }
+    void anErrorOfTheStreamLeftBehindIsDropped()
+    {
+        QFETCH(bool, live);
+        const QString dead = m_server->baseUrl() + QStringLiteral("/media/missing.ts");
+        const QString good = live ? liveUrl(1) : movieUrl();
+        std::unique_ptr<MpvEngine> mpv;
+        std::unique_ptr<VlcEngine> vlc;
+        if (live)
+            vlc = std::make_unique<LibVlcEngine>(silentVlc);
+        else
+            mpv = std::make_unique<LibMpvEngine>(silentMpv);
+        int errors = 0;
+        if (live)
+            connect(vlc.get(), &VlcEngine::errorOccurred, this, [&errors] { ++errors; });
+        else
+            connect(mpv.get(), &MpvEngine::errorOccurred, this, [&errors] { ++errors; });
+        const auto open = [&](const QString &url) {
+            if (live)
+                vlc->openNetwork(url);
+            else
+                mpv->open(url);
+        };
+
+        open(dead);
+        // The dead stream fails meanwhile; its report waits in the event queue.
+        QThread::msleep(1500);
+        open(good);
+        QTRY_VERIFY_WITH_TIMEOUT(live ? vlc->isPlaying() : mpv->position() > 1.0, 15000);
+        QTest::qWait(200);
+        QCOMPARE(errors, 0);
+
+        // The stream opened last still reports its own failure.
+        open(dead);
+        QTRY_COMPARE_WITH_TIMEOUT(errors, 1, 15000);
     }
 
     void vlcPlaysALiveChannelAndZapsInOneEngine()

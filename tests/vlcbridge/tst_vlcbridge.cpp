@@ -95,8 +95,7 @@ private Q_SLOTS:
                     vvb_player_set_volume(player, 0);
                     break;
                 case 3: { // released while it plays, after the viewer's calls
-                    const unsigned serial = vvb_player_serial(player);
-                    vvb_player_open_network(player, live.constData());
+                    const unsigned serial = vvb_player_open_network(player, live.constData());
                     QTRY_VERIFY_WITH_TIMEOUT(reportedPlaying(serial) && events.frames > 0, 20000);
                     vvb_player_toggle_pause(player);
                     vvb_player_play(player);
