@@ -84,6 +84,19 @@ void PlayerScreen::setNoAudio(bool noAudio)
     Q_EMIT stateChanged();
 }
 
+void PlayerScreen::setPlaybackFailed(bool failed)
+{
+    if (failed == m_playbackFailed)
+        return;
+    m_playbackFailed = failed;
+    Q_EMIT stateChanged();
+}
+
+QString PlayerScreen::playbackError() const
+{
+    return m_playbackFailed ? QStringLiteral("No se pudo reproducir este contenido.") : QString();
+}
+
 void PlayerScreen::tracksUpdated()
 {
     Q_EMIT tracksChanged();
@@ -308,6 +321,7 @@ void PlayerScreen::moveBy(int step)
     m_loading = true;
     m_qualityLabel.clear();
     m_noAudio = false;
+    m_playbackFailed = false;
     Q_EMIT stateChanged();
     readFavorite();
     if (!m_engines.openInRunningEngine())

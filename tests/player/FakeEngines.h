@@ -86,6 +86,10 @@ public:
         Q_EMIT playingChanged(playing);
     }
     void finishOpens() { Q_EMIT opensFinished(); }
+    // The stream as the engine would report it.
+    void plays() { Q_EMIT bufferingChanged(false); }
+    void fail() { Q_EMIT errorOccurred(QStringLiteral("loading failed")); }
+    void end() { Q_EMIT endReached(); }
 
 Q_SIGNALS:
     void opensFinished();
@@ -120,6 +124,8 @@ public:
         Q_EMIT playingChanged(playing);
     }
     void buffering(double percent) { Q_EMIT bufferingProgress(percent); }
+    void fail() { Q_EMIT errorOccurred(); }
+    void end() { Q_EMIT endReached(); }
 };
 
 // Hands out fakes and keeps a view of every one it made (they belong to the engine layer).
@@ -158,6 +164,7 @@ public:
     bool isLoading = true;
     QString quality;
     bool noAudioShown = false;
+    bool failedShown = false;
     int trackRedraws = 0;
 
     ContentItem currentItem() const override { return item; }
@@ -167,5 +174,6 @@ public:
     void setLoading(bool loading) override { isLoading = loading; }
     void setQualityLabel(const QString &label) override { quality = label; }
     void setNoAudio(bool noAudio) override { noAudioShown = noAudio; }
+    void setPlaybackFailed(bool failed) override { failedShown = failed; }
     void tracksUpdated() override { ++trackRedraws; }
 };

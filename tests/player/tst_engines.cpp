@@ -1,10 +1,12 @@
 // The real engines on generated media served over loopback, on an X server.
+#include "FakeEngines.h"
 #include "MediaServer.h"
 #include "platform/DiagnosticLog.h"
 #include "player/LibMpvEngine.h"
 #include "player/LibVlcEngine.h"
 #include "player/MpvLibrary.h"
 #include "player/MpvVideoView.h"
+#include "player/PlaybackEngines.h"
 #include "player/TrackChoice.h"
 #include "player/VlcBridge.h"
 #include "player/VlcVideoView.h"
@@ -225,6 +227,30 @@ private Q_SLOTS:
         QVERIFY2(!all.contains(QStringLiteral("secretuser")) &&
                      !all.contains(QStringLiteral("secretpass")),
                  qPrintable(all));
+    }
+
+    // A stream the server does not have: the player says so instead of loading for ever.
+    void aStreamThatCannotBeOpenedIsReported_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("live channel in libVLC") << "/live/user/pass/missing"
+                                                << "live";
+        QTest::newRow("movie in libmpv") << "/media/missing.mp4"
+                                         << "movie";
+    }
+    void aStreamThatCannotBeOpenedIsReported()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        FakePlaybackScreen screen;
+        screen.item = ContentItem(QStringLiteral("x_1"), QStringLiteral("X"), {},
+                                  m_server->baseUrl() + path, kind);
+        NativeEngineFactory factory({silentMpv, silentVlc});
+        PlaybackEngines engines(&screen, &factory, {});
+        engines.start();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.failedShown, 15000);
+        QVERIFY(!screen.isLoading);
     }
 
     // Zapping away from a dead stream: its error, still on its way, is not the new stream's.

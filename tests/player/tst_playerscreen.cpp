@@ -390,6 +390,27 @@ private Q_SLOTS:
         QVERIFY(screen->showsPauseSymbol());
     }
 
+    void aStreamThatCannotPlaySaysSoAndTheViewerMovesOn()
+    {
+        auto screen = open(channels(3).at(0), channels(3), 0);
+        QVERIFY(screen->loading());
+        QVERIFY(screen->playbackError().isEmpty());
+        factory.vlcMade.last()->fail(); // a dead channel
+        QVERIFY(!screen->loading());
+        QCOMPARE(screen->playbackError(), QStringLiteral("No se pudo reproducir este contenido."));
+
+        QTRY_VERIFY(!screen->controlsVisible());
+        QVERIFY(screen->handleKey(Qt::Key_Right)); // zapping still works
+        QCOMPARE(screen->currentIndex(), 1);
+        QVERIFY(screen->playbackError().isEmpty());
+        QVERIFY(screen->loading());
+        QCOMPARE(factory.log.last(), QStringLiteral("vlc open http://p/live/u/pw/live_1.ts"));
+
+        factory.vlcMade.last()->fail();
+        screen->requestExit(); // and so does leaving
+        QVERIFY(screen->exitConfirmationOpen());
+    }
+
     void trackMenusListEveryEntryAndChoose()
     {
         auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
