@@ -429,11 +429,17 @@ void LibMpvEngine::handlePropertyChange(const mpv_event_property &property, quin
         if (m_pausedForCache)
             Q_EMIT bufferingChanged(true);
         break;
-    case PropCoreIdle:
+    case PropCoreIdle: {
+        const bool running = present && *static_cast<int *>(property.data) == 0;
+        if (running != m_running) {
+            m_running = running;
+            Q_EMIT runningChanged(running);
+        }
         // Buffering ends when the core is no longer idle.
-        if (present && *static_cast<int *>(property.data) == 0)
+        if (running)
             Q_EMIT bufferingChanged(false);
         break;
+    }
     case PropVideoParams: {
         VideoParams params;
         if (present) {

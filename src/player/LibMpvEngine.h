@@ -26,6 +26,9 @@ public:
     static Options instanceOptions();
 
     bool isValid() const { return m_core != nullptr; }
+    // Playback under way: a stream loaded, not paused, not waiting for data ("core-idle" off).
+    // Unlike playing(), false for a stream that failed or ended.
+    bool running() const { return m_running; }
     std::shared_ptr<MpvCore> core() const { return m_core; }
 
     // The video view switches the core to its own output; open() then waits for the view's render
@@ -61,6 +64,7 @@ public:
 
 Q_SIGNALS:
     void renderContextReady();
+    void runningChanged(bool running);
     void commandFinished(quint64 id, int error);
     // dispose() let go of the core; a video view lets go of it too.
     void coreReleased();
@@ -107,6 +111,7 @@ private:
     double m_position = 0;
     double m_duration = 0;
     bool m_pausedForCache = false;
+    bool m_running = false;
     TrackLists m_tracks;
     TrackInfo m_selectedAudio = TrackInfo::autoTrack();
     TrackInfo m_selectedSubtitle = TrackInfo::autoTrack();

@@ -2,6 +2,7 @@
 #include "FakeEngines.h"
 #include "MediaServer.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/DisplayWakeLock.h"
 #include "player/LibMpvEngine.h"
 #include "player/LibVlcEngine.h"
 #include "player/MpvLibrary.h"
@@ -11,6 +12,7 @@
 #include "player/VlcBridge.h"
 #include "player/VlcVideoView.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -294,6 +296,71 @@ private Q_SLOTS:
         // The stream opened last still reports its own failure.
         open(dead);
         QTRY_COMPARE_WITH_TIMEOUT(errors, 1, 15000);
+    }
+
+    // The loading indicator: on while the stream waits for data ("paused-for-cache"), off once
+    // the core runs again ("core-idle").
+    void mpvBufferingFollowsTheCacheAndTheCore()
+    {
+        LibMpvEngine engine(silentMpv);
+        QList<bool> reports;
+        connect(&engine, &MpvEngine::bufferingChanged, this,
+                [&reports](bool buffering) { reports << buffering; });
+        // Sent at half its pace, the six-second stream runs dry again and again.
+        const qint64 halfPace = QFileInfo(QStringLiteral(MEDIA_DIR "/live.ts")).size() / 12;
+        engine.open(m_server->baseUrl() + QStringLiteral("/slow/%1/live.ts").arg(halfPace));
+        // Played, ran dry, played again.
+        const auto ranDryAndResumed = [&reports] {
+            const qsizetype played = reports.indexOf(false);
+            const qsizetype dry = played < 0 ? -1 : reports.indexOf(true, played);
+            return dry >= 0 && reports.indexOf(false, dry) >= 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ranDryAndResumed(), 15000);
+    }
+
+    // Through the engine layer and the view, as the player screen has them: loading until the
+    // picture runs, and the display kept awake while it plays, not while paused, failed or closed.
+    void mpvViewKeepsTheDisplayAwakeOnlyWhilePlaying()
+    {
+        QQuickWindow window;
+        window.resize(320, 180);
+        auto *view = new MpvVideoView(window.contentItem());
+        view->setSize(QSizeF(320, 180));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int before = DisplayWakeLock::shared().count();
+        const auto held = [before] { return DisplayWakeLock::shared().count() - before; };
+
+        FakePlaybackScreen screen;
+        screen.item = ContentItem(QStringLiteral("vod_1"), QStringLiteral("Uno"), {}, movieUrl(),
+                                  QStringLiteral("movie"));
+        NativeEngineFactory factory({silentMpv, silentVlc});
+        PlaybackEngines engines(&screen, &factory, {});
+        // What the view's binding does in the player.
+        connect(&engines, &PlaybackEngines::enginesChanged, view,
+                [view, &engines] { view->setEngine(engines.mpv()); });
+        engines.start();
+        QVERIFY(screen.isLoading);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.isLoading && engines.mpv()->position() > 0.5, 15000);
+        QCOMPARE(held(), 1);
+
+        engines.pauseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(held(), 0, 5000);
+        QVERIFY(!screen.isLoading); // a pause is not loading
+        engines.playAll();
+        QTRY_COMPARE_WITH_TIMEOUT(held(), 1, 5000);
+        QVERIFY(!screen.isLoading);
+        engines.release();
+        QCOMPARE(held(), 0);
+
+        screen.item = ContentItem(QStringLiteral("vod_2"), QStringLiteral("Dos"), {},
+                                  m_server->baseUrl() + QStringLiteral("/media/missing.mp4"),
+                                  QStringLiteral("movie"));
+        engines.start();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.failedShown, 15000);
+        QCOMPARE(held(), 0);
+        engines.release();
+        delete view;
     }
 
     void vlcPlaysALiveChannelAndZapsInOneEngine()
