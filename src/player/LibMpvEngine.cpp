@@ -2,7 +2,7 @@
 
 #include "platform/DiagnosticLog.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QStringList>
 #include <chrono>
@@ -21,6 +21,7 @@ enum ObservedProperty : quint64
     PropVideoParams,
     PropTrackList,
     PropSubText,
+    PropEofReached,
 };
 
 const MpvApi &mpv()
@@ -121,6 +122,7 @@ LibMpvEngine::LibMpvEngine(const Options &extraOptions, QObject *parent)
     mpv().observe_property(h, PropVideoParams, "video-params", MPV_FORMAT_NODE);
     mpv().observe_property(h, PropTrackList, "track-list", MPV_FORMAT_NODE);
     mpv().observe_property(h, PropSubText, "sub-text", MPV_FORMAT_STRING);
+    mpv().observe_property(h, PropEofReached, "eof-reached", MPV_FORMAT_FLAG);
     mpv().set_wakeup_callback(
         h,
         [](void *context) {
@@ -192,6 +194,33 @@ void LibMpvEngine::command(std::initializer_list<QByteArray> args)
     mpv().command_async(m_core->handle(), 0, argv.data());
 }
 
+QCoro::Task<bool> LibMpvEngine::waitUntil(std::function<bool()> done,
+                                          std::chrono::milliseconds limit)
+{
+    QPointer<LibMpvEngine> self(this);
+    // Belongs to this frame, so it still fires once the engine is gone.
+    QTimer wake;
+    wake.setSingleShot(true);
+    const auto poke = [&wake] { wake.start(0); };
+    connect(this, &LibMpvEngine::renderContextReady, &wake, poke);
+    connect(this, &LibMpvEngine::commandFinished, &wake, poke);
+    connect(this, &LibMpvEngine::coreReleased, &wake, poke);
+    connect(this, &QObject::destroyed, &wake, poke);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (!self || m_disposed)
+            co_return false;
+        if (done())
+            co_return true;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            co_return false;
+        wake.start(left);
+        co_await wake;
+    }
+}
+
 QCoro::Task<> LibMpvEngine::open(QString url)
 {
     if (!m_core || m_disposed)
@@ -199,8 +228,8 @@ QCoro::Task<> LibMpvEngine::open(QString url)
     QPointer<LibMpvEngine> self(this);
     if (m_awaitingRender && !m_renderReady) {
         // Opening before the render context exists leaves libmpv without a picture for the file.
-        auto ready = qCoro(this, &LibMpvEngine::renderContextReady, 5s);
-        co_await ready;
+        QCoro::Task<bool> rendering = waitUntil([this] { return m_renderReady; }, 5s);
+        co_await rendering;
         if (!self || m_disposed)
             co_return;
     }
@@ -212,13 +241,16 @@ QCoro::Task<> LibMpvEngine::open(QString url)
     const char *argv[] = {"loadfile", urlBytes.constData(), "replace", nullptr};
     if (mpv().command_async(m_core->handle(), id, argv) < 0)
         co_return;
+    m_openCommands.insert(id);
+    m_latestOpen = id;
+    m_openEntry.reset();
+    m_openStarted = false;
     setPropertyNow(QStringLiteral("pause"), QStringLiteral("no"));
-    for (;;) {
-        auto reply = qCoro(this, &LibMpvEngine::commandFinished, 10s);
-        const auto finished = co_await reply;
-        if (!self || !finished || std::get<0>(*finished) == id)
-            co_return;
-    }
+    QCoro::Task<bool> answering =
+        waitUntil([this, id] { return !m_openCommands.contains(id); }, 10s);
+    co_await answering;
+    if (self)
+        m_openCommands.remove(id);
 }
 
 void LibMpvEngine::play()
@@ -320,11 +352,16 @@ void LibMpvEngine::drainEvents()
             break;
         }
         case MPV_EVENT_COMMAND_REPLY:
+            m_openCommands.remove(event->reply_userdata);
+            if (event->reply_userdata == m_latestOpen)
+                onOpenAnswered(*static_cast<mpv_event_command *>(event->data), event->error);
             Q_EMIT commandFinished(event->reply_userdata, event->error);
             break;
         case MPV_EVENT_START_FILE:
             m_playbackStarted = false;
             m_fileLoaded = false;
+            if (isOpenEntry(static_cast<mpv_event_start_file *>(event->data)->playlist_entry_id))
+                m_openStarted = true;
             break;
         case MPV_EVENT_FILE_LOADED:
             m_fileLoaded = true;
@@ -341,10 +378,9 @@ void LibMpvEngine::drainEvents()
             }
             break;
         case MPV_EVENT_END_FILE: {
+            // With "keep-open" a file that plays to its end stays open; "eof-reached" reports it.
             const auto *end = static_cast<mpv_event_end_file *>(event->data);
-            if (end->reason == MPV_END_FILE_REASON_EOF)
-                Q_EMIT endReached();
-            else if (end->reason == MPV_END_FILE_REASON_ERROR)
+            if (end->reason == MPV_END_FILE_REASON_ERROR && isOpenEntry(end->playlist_entry_id))
                 Q_EMIT errorOccurred(QString::fromUtf8(mpv().error_string(end->error)));
             break;
         }
@@ -352,6 +388,21 @@ void LibMpvEngine::drainEvents()
             break;
         }
     }
+}
+
+void LibMpvEngine::onOpenAnswered(const mpv_event_command &reply, int error)
+{
+    const mpv_node *entry = mapValue(reply.result, "playlist_entry_id");
+    m_openEntry = entry && entry->format == MPV_FORMAT_INT64 ? entry->u.int64 : kAnyEntry;
+    if (error < 0)
+        Q_EMIT errorOccurred(QString::fromUtf8(mpv().error_string(error)));
+}
+
+bool LibMpvEngine::isOpenEntry(qint64 entry) const
+{
+    // libmpv answers "loadfile" before it starts the file, so until then any file ending is one
+    // that the latest open() replaced.
+    return m_openEntry && (*m_openEntry == kAnyEntry || *m_openEntry == entry);
 }
 
 void LibMpvEngine::handlePropertyChange(const mpv_event_property &property, quint64 id)
@@ -378,11 +429,17 @@ void LibMpvEngine::handlePropertyChange(const mpv_event_property &property, quin
         if (m_pausedForCache)
             Q_EMIT bufferingChanged(true);
         break;
-    case PropCoreIdle:
+    case PropCoreIdle: {
+        const bool running = present && *static_cast<int *>(property.data) == 0;
+        if (running != m_running) {
+            m_running = running;
+            Q_EMIT runningChanged(running);
+        }
         // Buffering ends when the core is no longer idle.
-        if (present && *static_cast<int *>(property.data) == 0)
+        if (running)
             Q_EMIT bufferingChanged(false);
         break;
+    }
     case PropVideoParams: {
         VideoParams params;
         if (present) {
@@ -393,6 +450,10 @@ void LibMpvEngine::handlePropertyChange(const mpv_event_property &property, quin
         Q_EMIT videoParamsChanged(params);
         break;
     }
+    case PropEofReached:
+        if (present && *static_cast<int *>(property.data) != 0 && m_openStarted)
+            Q_EMIT endReached();
+        break;
     case PropSubText:
         Q_EMIT subtitleTextChanged(present ? QString::fromUtf8(*static_cast<char **>(property.data))
                                            : QString());

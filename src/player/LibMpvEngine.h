@@ -5,6 +5,9 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 // The on-demand engine on libmpv. Events are drained on the UI thread: libmpv's wakeup callback
@@ -23,6 +26,9 @@ public:
     static Options instanceOptions();
 
     bool isValid() const { return m_core != nullptr; }
+    // Playback under way: a stream loaded, not paused, not waiting for data ("core-idle" off).
+    // Unlike playing(), false for a stream that failed or ended.
+    bool running() const { return m_running; }
     std::shared_ptr<MpvCore> core() const { return m_core; }
 
     // The video view switches the core to its own output; open() then waits for the view's render
@@ -58,6 +64,7 @@ public:
 
 Q_SIGNALS:
     void renderContextReady();
+    void runningChanged(bool running);
     void commandFinished(quint64 id, int error);
     // dispose() let go of the core; a video view lets go of it too.
     void coreReleased();
@@ -65,7 +72,14 @@ Q_SIGNALS:
     void subtitleTextChanged(const QString &text);
 
 private:
+    // Resumes when `done` holds (true), or when the engine is disposed or destroyed, or after
+    // `limit` (false). Awaiting one of the engine's own signals instead would never resume once
+    // the engine is destroyed, leaking every waiting frame and what it holds (the stream URL).
+    QCoro::Task<bool> waitUntil(std::function<bool()> done, std::chrono::milliseconds limit);
     void drainEvents();
+    void onOpenAnswered(const mpv_event_command &reply, int error);
+    // Whether a file event belongs to the stream of the latest open().
+    bool isOpenEntry(qint64 entry) const;
     void handlePropertyChange(const mpv_event_property &property, quint64 id);
     std::optional<QString> setPropertyNow(const QString &name, const QString &value);
     std::optional<QString> applyTrack(const char *property, const TrackInfo &track);
@@ -83,11 +97,21 @@ private:
     std::optional<TrackInfo> m_pendingAudio;
     std::optional<TrackInfo> m_pendingSubtitle;
     quint64 m_nextCommandId = 1000;
+    // "loadfile" commands libmpv has not answered yet.
+    QSet<quint64> m_openCommands;
+    // The latest open(): its command, its playlist entry once libmpv has answered (kAnyEntry
+    // when the answer does not name it), and whether that entry has started. Errors and ends
+    // of other entries belong to streams already left.
+    static constexpr qint64 kAnyEntry = -1;
+    quint64 m_latestOpen = 0;
+    std::optional<qint64> m_openEntry;
+    bool m_openStarted = false;
 
     bool m_playing = false;
     double m_position = 0;
     double m_duration = 0;
     bool m_pausedForCache = false;
+    bool m_running = false;
     TrackLists m_tracks;
     TrackInfo m_selectedAudio = TrackInfo::autoTrack();
     TrackInfo m_selectedSubtitle = TrackInfo::autoTrack();

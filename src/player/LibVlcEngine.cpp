@@ -49,8 +49,9 @@ LibVlcEngine::~LibVlcEngine()
 
 void LibVlcEngine::openNetwork(const QString &url)
 {
+    // From now on, events of the media left behind carry an older serial and are dropped.
     if (m_player)
-        VlcBridge::api().player_open_network(m_player, url.toUtf8().constData());
+        m_serial = VlcBridge::api().player_open_network(m_player, url.toUtf8().constData());
 }
 
 void LibVlcEngine::play()
@@ -97,7 +98,8 @@ void LibVlcEngine::dispose()
 
 void LibVlcEngine::onPlayerEvent(int playerId, unsigned serial, int event, double value)
 {
-    // Late events of a player released before this one carry another serial.
+    // Late events of a player released before this one, or of a media this one has left,
+    // carry another serial.
     if (playerId != playerNumber || serial != m_serial || !m_player)
         return;
     switch (event) {
@@ -107,9 +109,13 @@ void LibVlcEngine::onPlayerEvent(int playerId, unsigned serial, int event, doubl
         break;
     case VVB_EVENT_PAUSED:
     case VVB_EVENT_STOPPED:
+        m_playing = false;
+        Q_EMIT playingChanged(false);
+        break;
     case VVB_EVENT_END_REACHED:
         m_playing = false;
         Q_EMIT playingChanged(false);
+        Q_EMIT endReached();
         break;
     case VVB_EVENT_BUFFERING:
         Q_EMIT bufferingProgress(value);

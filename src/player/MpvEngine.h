@@ -46,7 +46,8 @@ Q_SIGNALS:
     void bufferingChanged(bool buffering);
     void videoParamsChanged(VideoParams params);
     void tracksChanged(TrackLists tracks);
-    // The playing file reached its end.
+    // The stream reached its end: for a live channel, the connection dropped.
     void endReached();
+    // The stream could not be opened, or broke off with an error.
     void errorOccurred(QString message);
 };

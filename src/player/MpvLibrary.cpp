@@ -9,6 +9,8 @@ namespace {
 
 MpvApi g_api;
 std::optional<MpvLibrary::LoadResult> g_result;
+// The library in use, kept loaded (and reachable) for the life of the process.
+QLibrary *g_library = nullptr;
 
 template<typename F>
 bool resolve(QLibrary &library, const char *name, F &target, QStringList &missing)
@@ -84,6 +86,7 @@ bool tryCandidate(const QString &name, MpvLibrary::LoadResult &result)
     g_api = api;
     result.ok = true;
     result.loadedFrom = library->fileName();
+    g_library = library;
     qCInfo(lcMpv).noquote() << QStringLiteral("libmpv loaded from %1, client API %2.%3")
                                    .arg(result.loadedFrom)
                                    .arg(version >> 16)

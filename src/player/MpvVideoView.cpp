@@ -128,7 +128,8 @@ void MpvVideoView::setEngine(MpvEngine *engine)
     m_engine = real;
     if (m_engine) {
         m_engine->attachVideoOutput();
-        connect(m_engine, &MpvEngine::playingChanged, this, &MpvVideoView::setHoldingWakeLock);
+        // Not "pause" alone: a stream that failed to open is unpaused and shows nothing.
+        connect(m_engine, &LibMpvEngine::runningChanged, this, &MpvVideoView::setHoldingWakeLock);
         connect(m_engine, &LibMpvEngine::coreReleased, this, [this] {
             setHoldingWakeLock(false);
             update();
@@ -142,7 +143,7 @@ void MpvVideoView::setEngine(MpvEngine *engine)
             Q_EMIT subtitleTextChanged();
         });
         m_engine->setFit(m_fillMode);
-        setHoldingWakeLock(m_engine->playing());
+        setHoldingWakeLock(m_engine->running());
     }
     if (!m_subtitleText.isEmpty()) {
         m_subtitleText.clear();

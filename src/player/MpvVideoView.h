@@ -11,7 +11,8 @@ class MpvEngine;
 
 // Draws an MpvEngine's picture through libmpv's render API. The renderer shares the core with the
 // engine and frees its render context on the render thread; whichever goes last shuts the core
-// down. While the engine plays, the view keeps the display awake.
+// down. While the engine plays (its core runs: not paused, waiting for data, failed or ended),
+// the view keeps the display awake.
 class MpvVideoView : public QQuickFramebufferObject
 {
     Q_OBJECT

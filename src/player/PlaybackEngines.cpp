@@ -46,7 +46,9 @@ QString PlaybackEngines::liveTsUrl(const QString &url)
 QCoro::Task<> PlaybackEngines::start()
 {
     m_screen->setNoAudio(false);
+    m_screen->setPlaybackFailed(false);
     release();
+    resetStreamState();
     const ContentItem item = m_screen->currentItem();
     if (item.isLive()) {
         startVlc(item);
@@ -63,10 +65,24 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
     m_mpv = m_factory->createMpv();
     MpvEngine *engine = m_mpv.get();
     const quint64 generation = ++m_generation;
+    // Subscribed at once: a move may supersede this start at any await below, and the engine
+    // it leaves running must still report.
+    m_subscriptions << connect(engine, &MpvEngine::bufferingChanged, this, [this](bool buffering) {
+        m_screen->setLoading(buffering);
+        if (!buffering)
+            onStreamPlaying();
+    });
+    m_subscriptions << connect(engine, &MpvEngine::videoParamsChanged, this,
+                               &PlaybackEngines::onVideoParams);
+    m_subscriptions << connect(engine, &MpvEngine::tracksChanged, this, &PlaybackEngines::onTracks);
+    m_subscriptions << connect(engine, &MpvEngine::errorOccurred, this,
+                               &PlaybackEngines::onStreamFailed);
+    m_subscriptions << connect(engine, &MpvEngine::endReached, this,
+                               &PlaybackEngines::onStreamEnded);
     Q_EMIT enginesChanged();
 
     QPointer<PlaybackEngines> self(this);
-    // Still the engine this start made, on a screen that is still open.
+    // Still this start's turn: no release, move or newer start since.
     const auto current = [self, generation] { return self && self->m_generation == generation; };
 
     static const std::pair<const char *, const char *> startProperties[] = {
@@ -89,12 +105,6 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
             break;
         }
     }
-
-    m_subscriptions << connect(engine, &MpvEngine::bufferingChanged, this,
-                               [this](bool buffering) { m_screen->setLoading(buffering); });
-    m_subscriptions << connect(engine, &MpvEngine::videoParamsChanged, this,
-                               &PlaybackEngines::onVideoParams);
-    m_subscriptions << connect(engine, &MpvEngine::tracksChanged, this, &PlaybackEngines::onTracks);
 
     const QString url = item.streamUrl();
     QCoro::Task<> opening = engine->open(url);
@@ -127,13 +137,20 @@ void PlaybackEngines::startVlc(const ContentItem &item)
     Q_EMIT enginesChanged();
 
     m_subscriptions << connect(engine, &VlcEngine::playingChanged, this, [this](bool isPlaying) {
-        if (isPlaying && m_screen->loading())
+        if (!isPlaying)
+            return;
+        if (m_screen->loading())
             m_screen->setLoading(false);
+        onStreamPlaying();
     });
     m_subscriptions << connect(engine, &VlcEngine::bufferingProgress, this, [this](double percent) {
         // A value that is not a number counts as complete.
         m_screen->setLoading(percent < 100.0);
     });
+    m_subscriptions << connect(engine, &VlcEngine::errorOccurred, this,
+                               [this] { onStreamFailed(QStringLiteral("libVLC error")); });
+    m_subscriptions << connect(engine, &VlcEngine::endReached, this,
+                               &PlaybackEngines::onStreamEnded);
     engine->openNetwork(url);
     engine->setVolume(m_screen->muted() ? 0.0 : 1.0);
 }
@@ -175,6 +192,10 @@ void PlaybackEngines::recordProgressOf(const ContentItem &item)
 bool PlaybackEngines::openInRunningEngine()
 {
     const ContentItem item = m_screen->currentItem();
+    // A start still under way belongs to the item left behind: its resume seek and its
+    // cancelling of the no-audio check must not reach this one.
+    ++m_generation;
+    resetStreamState();
     if (!item.isLive() || !m_vlc) {
         if (!m_mpv)
             return false;
@@ -187,6 +208,47 @@ bool PlaybackEngines::openInRunningEngine()
     }
     m_vlc->openNetwork(liveTsUrl(item.streamUrl()));
     return true;
+}
+
+void PlaybackEngines::resetStreamState()
+{
+    m_streamPlayed = false;
+    m_reopened = false;
+}
+
+void PlaybackEngines::onStreamPlaying()
+{
+    m_streamPlayed = true;
+    m_reopened = false;
+}
+
+void PlaybackEngines::onStreamEnded()
+{
+    // The end of a movie or an episode changes nothing; a live stream has no end of its own.
+    if (m_screen->currentItem().isLive())
+        onStreamFailed(QStringLiteral("the stream ended"));
+}
+
+void PlaybackEngines::onStreamFailed(const QString &reason)
+{
+    const ContentItem item = m_screen->currentItem();
+    if (item.isLive() && m_streamPlayed && !m_reopened) {
+        qCInfo(lcPlayer).noquote()
+            << QStringLiteral("live stream of %1 dropped (%2), opening it again")
+                   .arg(item.id(), reason);
+        m_streamPlayed = false;
+        m_reopened = true;
+        m_screen->setLoading(true);
+        if (m_vlc)
+            m_vlc->openNetwork(liveTsUrl(item.streamUrl()));
+        else if (m_mpv)
+            m_mpv->open(item.streamUrl());
+        return;
+    }
+    qCWarning(lcPlayer).noquote()
+        << QStringLiteral("could not play %1 (%2)").arg(item.id(), reason);
+    m_screen->setLoading(false);
+    m_screen->setPlaybackFailed(true);
 }
 
 void PlaybackEngines::setMuted()

@@ -17,6 +17,11 @@
 // The engines of one open player screen: starts the item in the engine that fits its kind,
 // keeps the screen's loading indicator, quality label and no-audio notice in step, resumes,
 // and releases, recording the position reached for anything that is not live.
+//
+// Failures: a stream that cannot be opened, or breaks off with an error, stops the loading
+// indicator and marks the screen's playback as failed (one log line, no URL). A live stream
+// that drops after it played (an error or an end) is opened again once first; the allowance
+// comes back once it plays again. The engines stay, so the viewer can still move or leave.
 class PlaybackEngines : public QObject
 {
     Q_OBJECT
@@ -74,6 +79,11 @@ private:
     QCoro::Task<> startMpv(ContentItem item);
     void startVlc(const ContentItem &item);
     void onTracks(const TrackLists &tracks);
+    void onStreamPlaying();
+    void onStreamFailed(const QString &reason);
+    void onStreamEnded();
+    // The current item's stream has just been (re)opened.
+    void resetStreamState();
     void onVideoParams(const VideoParams &params);
     void disconnectEngines();
 
@@ -84,6 +94,9 @@ private:
     std::unique_ptr<VlcEngine> m_vlc;
     QList<QMetaObject::Connection> m_subscriptions;
     QTimer m_audioCheck;
-    // Changes with every start and release, so a start still waiting knows it is outdated.
+    // The current stream has played since it was opened; a dropped live stream was reopened.
+    bool m_streamPlayed = false;
+    bool m_reopened = false;
+    // Changes with every start, move and release, so a start still waiting knows it is outdated.
     quint64 m_generation = 0;
 };

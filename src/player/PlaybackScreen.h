@@ -19,6 +19,8 @@ public:
     virtual void setLoading(bool loading) = 0;
     virtual void setQualityLabel(const QString &label) = 0;
     virtual void setNoAudio(bool noAudio) = 0;
+    // The current item's stream cannot be played: the screen says so.
+    virtual void setPlaybackFailed(bool failed) = 0;
     // The engine reported new track lists: the screen redraws its menus.
     virtual void tracksUpdated() = 0;
 };

@@ -84,6 +84,19 @@ void PlayerScreen::setNoAudio(bool noAudio)
     Q_EMIT stateChanged();
 }
 
+void PlayerScreen::setPlaybackFailed(bool failed)
+{
+    if (failed == m_playbackFailed)
+        return;
+    m_playbackFailed = failed;
+    Q_EMIT stateChanged();
+}
+
+QString PlayerScreen::playbackError() const
+{
+    return m_playbackFailed ? QStringLiteral("No se pudo reproducir este contenido.") : QString();
+}
+
 void PlayerScreen::tracksUpdated()
 {
     Q_EMIT tracksChanged();
@@ -113,8 +126,10 @@ bool PlayerScreen::showNext() const
 
 bool PlayerScreen::showsPauseSymbol() const
 {
-    if (isLive())
-        return m_engines.vlc() ? m_vlcPlaying : true;
+    // The engine that plays the item decides, as for togglePlayPause: a live item reached from
+    // an episode plays in the libmpv engine, and only that engine knows it was paused.
+    if (isLive() && m_engines.vlc())
+        return m_vlcPlaying;
     return m_engines.mpv() ? m_engines.mpv()->playing() : true;
 }
 
@@ -293,7 +308,8 @@ void PlayerScreen::seekTo(double seconds)
 
 void PlayerScreen::moveBy(int step)
 {
-    if (m_items.size() < 2)
+    // A view can outlive its screen for a moment (a pop transition): nothing may start then.
+    if (m_closed || m_items.size() < 2)
         return;
     const int next = m_currentIndex + step;
     if (next < 0 || next >= m_items.size())
@@ -305,6 +321,7 @@ void PlayerScreen::moveBy(int step)
     m_loading = true;
     m_qualityLabel.clear();
     m_noAudio = false;
+    m_playbackFailed = false;
     Q_EMIT stateChanged();
     readFavorite();
     if (!m_engines.openInRunningEngine())

@@ -35,6 +35,8 @@ class PlayerScreen : public Screen, public PlaybackScreen
     Q_PROPERTY(bool noAudio READ noAudio NOTIFY stateChanged)
     Q_PROPERTY(VideoFit fit READ fit NOTIFY stateChanged)
     Q_PROPERTY(QString qualityLabel READ qualityLabel NOTIFY stateChanged)
+    // Shown in place of the loading indicator when the stream cannot be played; empty otherwise.
+    Q_PROPERTY(QString playbackError READ playbackError NOTIFY stateChanged)
     Q_PROPERTY(bool showPrevious READ showPrevious NOTIFY stateChanged)
     Q_PROPERTY(bool showNext READ showNext NOTIFY stateChanged)
     Q_PROPERTY(bool showsPauseSymbol READ showsPauseSymbol NOTIFY stateChanged)
@@ -75,6 +77,7 @@ public:
     void setLoading(bool loading) override;
     void setQualityLabel(const QString &label) override;
     void setNoAudio(bool noAudio) override;
+    void setPlaybackFailed(bool failed) override;
     void tracksUpdated() override;
 
     int currentIndex() const { return m_currentIndex; }
@@ -88,6 +91,7 @@ public:
     bool noAudio() const { return m_noAudio; }
     VideoFit fit() const { return m_fit; }
     QString qualityLabel() const { return m_qualityLabel; }
+    QString playbackError() const;
     bool showPrevious() const;
     bool showNext() const;
     bool showsPauseSymbol() const;
@@ -172,6 +176,7 @@ private:
     bool m_locked = false;
     bool m_pip = false;
     bool m_noAudio = false;
+    bool m_playbackFailed = false;
     VideoFit m_fit = Contain;
     QString m_qualityLabel;
     bool m_vlcPlaying = true;

@@ -78,6 +78,15 @@ FocusScope {
         size: 56
         visible: root.screen.loading
     }
+    Text {
+        objectName: "playbackError"
+        anchors.centerIn: parent
+        visible: text.length > 0
+        text: root.screen.playbackError
+        textFormat: Text.PlainText
+        color: "white"
+        font.pixelSize: 18
+    }
 
     // 3. No audio.
     Rectangle {

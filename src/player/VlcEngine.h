@@ -33,5 +33,8 @@ Q_SIGNALS:
     void playingChanged(bool isPlaying);
     // Percent, 0 to 100.
     void bufferingProgress(double percent);
+    // The stream ended: for a live channel, the connection dropped.
+    void endReached();
+    // The stream could not be opened, or broke off with an error.
     void errorOccurred();
 };

@@ -46,10 +46,10 @@ public:
 
     void post(std::function<void()> task)
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_tasks.push_back(std::move(task));
-        }
+        // Notified under the lock: once it is released, the worker may run the last task and
+        // delete this object, condition variable included.
+        const std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
         m_wake.notify_one();
     }
 
@@ -104,7 +104,8 @@ void logCallback(void *, int level, const libvlc_log_t *, const char *format, va
 struct vvb_player
 {
     int id = 0;
-    unsigned serial = 0;
+    // Written by the worker when a media takes over, read on libVLC's threads.
+    std::atomic<unsigned> serial{0};
     libvlc_instance_t *instance = nullptr;
     libvlc_media_player_t *player = nullptr;
     Worker *worker = nullptr;
@@ -269,7 +270,7 @@ vvb_player *vvb_player_create(int player_id, const char *const *options, int opt
 
 unsigned vvb_player_serial(const vvb_player *player)
 {
-    return player ? player->serial : 0;
+    return player ? player->serial.load() : 0;
 }
 
 void vvb_player_set_frame_sink(vvb_player *player, vvb_frame_sink sink, void *context)
@@ -281,18 +282,25 @@ void vvb_player_set_frame_sink(vvb_player *player, vvb_frame_sink sink, void *co
     player->sinkContext = context;
 }
 
-void vvb_player_open_network(vvb_player *player, const char *url)
+unsigned vvb_player_open_network(vvb_player *player, const char *url)
 {
-    post(player, [location = std::string(url ? url : "")](vvb_player *p) {
+    if (!player)
+        return 0;
+    const unsigned serial = nextSerial++;
+    post(player, [serial, location = std::string(url ? url : "")](vvb_player *p) {
         libvlc_media_t *media = libvlc_media_new_location(p->instance, location.c_str());
         if (!media) {
+            p->serial = serial;
             p->report(VVB_EVENT_ERROR, 0);
             return;
         }
+        // The media left behind has stopped, and sent its last events, when this returns.
         libvlc_media_player_set_media(p->player, media);
+        p->serial = serial;
         libvlc_media_release(media);
         libvlc_media_player_play(p->player);
     });
+    return serial;
 }
 
 void vvb_player_play(vvb_player *player)

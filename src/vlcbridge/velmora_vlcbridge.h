@@ -21,7 +21,7 @@ extern "C" {
 #endif
 
 /* Raised whenever the interface changes in a way the program must match. */
-#define VVB_ABI_VERSION 2
+#define VVB_ABI_VERSION 3
 
 enum vvb_event
 {
@@ -42,7 +42,8 @@ enum vvb_log_level
 typedef struct vvb_player vvb_player;
 
 /* Called from libVLC's threads: the receiver copies what it needs and returns at once.
- * `serial` tells players with the same number apart, so late events of a released player can be
+ * `serial` names the media an event belongs to (each player's first serial stands for the player
+ * before any media), so late events of a released player, or of a media already replaced, can be
  * dropped. */
 typedef void (*vvb_event_port)(void *context, int player_id, unsigned serial, int event,
                                double value);
@@ -64,12 +65,14 @@ VVB_EXPORT int vvb_register_log_port(vvb_log_port port, void *context);
  * program passes none). NULL when libVLC cannot start. */
 VVB_EXPORT vvb_player *vvb_player_create(int player_id, const char *const *options,
                                          int option_count);
+/* The serial events carry now: the latest media's once it has replaced the one before. */
 VVB_EXPORT unsigned vvb_player_serial(const vvb_player *player);
 /* Where pictures go; NULL unregisters. Once this returns with NULL, the old sink is not called
  * again. */
 VVB_EXPORT void vvb_player_set_frame_sink(vvb_player *player, vvb_frame_sink sink, void *context);
-/* Opens the URL as a network media and starts it. */
-VVB_EXPORT void vvb_player_open_network(vvb_player *player, const char *url);
+/* Opens the URL as a network media and starts it. Returns the serial that the events of this
+ * media will carry; the media it replaces reports under its own until it has stopped. */
+VVB_EXPORT unsigned vvb_player_open_network(vvb_player *player, const char *url);
 VVB_EXPORT void vvb_player_play(vvb_player *player);
 VVB_EXPORT void vvb_player_pause(vvb_player *player);
 VVB_EXPORT void vvb_player_toggle_pause(vvb_player *player);

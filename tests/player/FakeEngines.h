@@ -3,6 +3,7 @@
 #include "player/EngineFactory.h"
 #include "player/PlaybackScreen.h"
 
+#include <QCoro/QCoroSignal>
 #include <QPointer>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ public:
         : calls{log}
     {}
     QString failingProperty; // setProperty fails for this name
+    bool holdOpens = false;  // open() waits for finishOpens(), as with a slow server
+    bool playingNow = true;
     double currentPosition = 0;
     double currentDuration = 0;
     TrackLists currentTracks;
@@ -37,7 +40,10 @@ public:
     QCoro::Task<> open(QString url) override
     {
         calls << QStringLiteral("open ") + url;
-        co_return;
+        if (holdOpens) {
+            auto finished = qCoro(this, &FakeMpvEngine::opensFinished, std::chrono::seconds(10));
+            co_await finished;
+        }
     }
     void play() override { calls << QStringLiteral("play"); }
     void pause() override { calls << QStringLiteral("pause"); }
@@ -62,7 +68,7 @@ public:
         co_return std::nullopt;
     }
     void dispose() override { calls << QStringLiteral("dispose"); }
-    bool playing() const override { return true; }
+    bool playing() const override { return playingNow; }
     double position() const override { return currentPosition; }
     double duration() const override { return currentDuration; }
     TrackLists tracks() const override { return currentTracks; }
@@ -74,6 +80,19 @@ public:
         currentTracks = tracks;
         Q_EMIT tracksChanged(tracks);
     }
+    void report(bool playing)
+    {
+        playingNow = playing;
+        Q_EMIT playingChanged(playing);
+    }
+    void finishOpens() { Q_EMIT opensFinished(); }
+    // The stream as the engine would report it.
+    void plays() { Q_EMIT bufferingChanged(false); }
+    void fail() { Q_EMIT errorOccurred(QStringLiteral("loading failed")); }
+    void end() { Q_EMIT endReached(); }
+
+Q_SIGNALS:
+    void opensFinished();
 };
 
 class FakeVlcEngine : public VlcEngine
@@ -105,6 +124,8 @@ public:
         Q_EMIT playingChanged(playing);
     }
     void buffering(double percent) { Q_EMIT bufferingProgress(percent); }
+    void fail() { Q_EMIT errorOccurred(); }
+    void end() { Q_EMIT endReached(); }
 };
 
 // Hands out fakes and keeps a view of every one it made (they belong to the engine layer).
@@ -115,11 +136,13 @@ public:
     QList<QPointer<FakeMpvEngine>> mpvMade;
     QList<QPointer<FakeVlcEngine>> vlcMade;
     QString failingProperty;
+    bool holdOpens = false;
 
     std::unique_ptr<MpvEngine> createMpv() override
     {
         auto engine = std::make_unique<FakeMpvEngine>(&log);
         engine->failingProperty = failingProperty;
+        engine->holdOpens = holdOpens;
         mpvMade << engine.get();
         return engine;
     }
@@ -141,6 +164,7 @@ public:
     bool isLoading = true;
     QString quality;
     bool noAudioShown = false;
+    bool failedShown = false;
     int trackRedraws = 0;
 
     ContentItem currentItem() const override { return item; }
@@ -150,5 +174,6 @@ public:
     void setLoading(bool loading) override { isLoading = loading; }
     void setQualityLabel(const QString &label) override { quality = label; }
     void setNoAudio(bool noAudio) override { noAudioShown = noAudio; }
+    void setPlaybackFailed(bool failed) override { failedShown = failed; }
     void tracksUpdated() override { ++trackRedraws; }
 };

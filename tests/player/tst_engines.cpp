@@ -1,19 +1,24 @@
 // The real engines on generated media served over loopback, on an X server.
+#include "FakeEngines.h"
 #include "MediaServer.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/DisplayWakeLock.h"
 #include "player/LibMpvEngine.h"
 #include "player/LibVlcEngine.h"
 #include "player/MpvLibrary.h"
 #include "player/MpvVideoView.h"
+#include "player/PlaybackEngines.h"
 #include "player/TrackChoice.h"
 #include "player/VlcBridge.h"
 #include "player/VlcVideoView.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <clocale>
 #include <memory>
 
@@ -224,6 +229,138 @@ private Q_SLOTS:
         QVERIFY2(!all.contains(QStringLiteral("secretuser")) &&
                      !all.contains(QStringLiteral("secretpass")),
                  qPrintable(all));
+    }
+
+    // A stream the server does not have: the player says so instead of loading for ever.
+    void aStreamThatCannotBeOpenedIsReported_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("live channel in libVLC") << "/live/user/pass/missing"
+                                                << "live";
+        QTest::newRow("movie in libmpv") << "/media/missing.mp4"
+                                         << "movie";
+    }
+    void aStreamThatCannotBeOpenedIsReported()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        FakePlaybackScreen screen;
+        screen.item = ContentItem(QStringLiteral("x_1"), QStringLiteral("X"), {},
+                                  m_server->baseUrl() + path, kind);
+        NativeEngineFactory factory({silentMpv, silentVlc});
+        PlaybackEngines engines(&screen, &factory, {});
+        engines.start();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.failedShown, 15000);
+        QVERIFY(!screen.isLoading);
+    }
+
+    // Zapping away from a dead stream: its error, still on its way, is not the new stream's.
+    void anErrorOfTheStreamLeftBehindIsDropped_data()
+    {
+        QTest::addColumn<bool>("live");
+        QTest::newRow("libVLC") << true;
+        QTest::newRow("libmpv") << false;
+    }
+    void anErrorOfTheStreamLeftBehindIsDropped()
+    {
+        QFETCH(bool, live);
+        const QString dead = m_server->baseUrl() + QStringLiteral("/media/missing.ts");
+        const QString good = live ? liveUrl(1) : movieUrl();
+        std::unique_ptr<MpvEngine> mpv;
+        std::unique_ptr<VlcEngine> vlc;
+        if (live)
+            vlc = std::make_unique<LibVlcEngine>(silentVlc);
+        else
+            mpv = std::make_unique<LibMpvEngine>(silentMpv);
+        int errors = 0;
+        if (live)
+            connect(vlc.get(), &VlcEngine::errorOccurred, this, [&errors] { ++errors; });
+        else
+            connect(mpv.get(), &MpvEngine::errorOccurred, this, [&errors] { ++errors; });
+        const auto open = [&](const QString &url) {
+            if (live)
+                vlc->openNetwork(url);
+            else
+                mpv->open(url);
+        };
+
+        open(dead);
+        // The dead stream fails meanwhile; its report waits in the event queue.
+        QThread::msleep(1500);
+        open(good);
+        QTRY_VERIFY_WITH_TIMEOUT(live ? vlc->isPlaying() : mpv->position() > 1.0, 15000);
+        QTest::qWait(200);
+        QCOMPARE(errors, 0);
+
+        // The stream opened last still reports its own failure.
+        open(dead);
+        QTRY_COMPARE_WITH_TIMEOUT(errors, 1, 15000);
+    }
+
+    // The loading indicator: on while the stream waits for data ("paused-for-cache"), off once
+    // the core runs again ("core-idle").
+    void mpvBufferingFollowsTheCacheAndTheCore()
+    {
+        LibMpvEngine engine(silentMpv);
+        QList<bool> reports;
+        connect(&engine, &MpvEngine::bufferingChanged, this,
+                [&reports](bool buffering) { reports << buffering; });
+        // Sent at half its pace, the six-second stream runs dry again and again.
+        const qint64 halfPace = QFileInfo(QStringLiteral(MEDIA_DIR "/live.ts")).size() / 12;
+        engine.open(m_server->baseUrl() + QStringLiteral("/slow/%1/live.ts").arg(halfPace));
+        // Played, ran dry, played again.
+        const auto ranDryAndResumed = [&reports] {
+            const qsizetype played = reports.indexOf(false);
+            const qsizetype dry = played < 0 ? -1 : reports.indexOf(true, played);
+            return dry >= 0 && reports.indexOf(false, dry) >= 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ranDryAndResumed(), 15000);
+    }
+
+    // Through the engine layer and the view, as the player screen has them: loading until the
+    // picture runs, and the display kept awake while it plays, not while paused, failed or closed.
+    void mpvViewKeepsTheDisplayAwakeOnlyWhilePlaying()
+    {
+        QQuickWindow window;
+        window.resize(320, 180);
+        auto *view = new MpvVideoView(window.contentItem());
+        view->setSize(QSizeF(320, 180));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int before = DisplayWakeLock::shared().count();
+        const auto held = [before] { return DisplayWakeLock::shared().count() - before; };
+
+        FakePlaybackScreen screen;
+        screen.item = ContentItem(QStringLiteral("vod_1"), QStringLiteral("Uno"), {}, movieUrl(),
+                                  QStringLiteral("movie"));
+        NativeEngineFactory factory({silentMpv, silentVlc});
+        PlaybackEngines engines(&screen, &factory, {});
+        // What the view's binding does in the player.
+        connect(&engines, &PlaybackEngines::enginesChanged, view,
+                [view, &engines] { view->setEngine(engines.mpv()); });
+        engines.start();
+        QVERIFY(screen.isLoading);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.isLoading && engines.mpv()->position() > 0.5, 15000);
+        QCOMPARE(held(), 1);
+
+        engines.pauseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(held(), 0, 5000);
+        QVERIFY(!screen.isLoading); // a pause is not loading
+        engines.playAll();
+        QTRY_COMPARE_WITH_TIMEOUT(held(), 1, 5000);
+        QVERIFY(!screen.isLoading);
+        engines.release();
+        QCOMPARE(held(), 0);
+
+        screen.item = ContentItem(QStringLiteral("vod_2"), QStringLiteral("Dos"), {},
+                                  m_server->baseUrl() + QStringLiteral("/media/missing.mp4"),
+                                  QStringLiteral("movie"));
+        engines.start();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.failedShown, 15000);
+        QCOMPARE(held(), 0);
+        engines.release();
+        delete view;
     }
 
     void vlcPlaysALiveChannelAndZapsInOneEngine()

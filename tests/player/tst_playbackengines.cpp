@@ -271,6 +271,59 @@ private Q_SLOTS:
         QCOMPARE(screen.trackRedraws, 1);
     }
 
+    // Events, in order, from the engine playing the item: "plays", "fails" or "ends".
+    void streamFailures_data()
+    {
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("opens");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("channel that cannot be opened") << true << QStringList{"fails"} << 1 << true;
+        QTest::newRow("channel that drops is reopened")
+            << true << QStringList{"plays", "fails"} << 2 << false;
+        QTest::newRow("channel whose stream ends is reopened")
+            << true << QStringList{"plays", "ends"} << 2 << false;
+        QTest::newRow("channel that cannot be reopened")
+            << true << QStringList{"plays", "fails", "fails"} << 2 << true;
+        QTest::newRow("channel that plays again after a reopen may drop again")
+            << true << QStringList{"plays", "fails", "plays", "ends"} << 3 << false;
+        QTest::newRow("movie that cannot be opened") << false << QStringList{"fails"} << 1 << true;
+        QTest::newRow("movie that breaks off is not reopened")
+            << false << QStringList{"plays", "fails"} << 1 << true;
+        QTest::newRow("movie that reaches its end")
+            << false << QStringList{"plays", "ends"} << 1 << false;
+    }
+    void streamFailures()
+    {
+        QFETCH(bool, live);
+        QFETCH(QStringList, events);
+        QFETCH(int, opens);
+        QFETCH(bool, failed);
+        screen.item = live ? channel() : movie();
+        QCoro::waitFor(engines->start());
+        for (const QString &event : std::as_const(events)) {
+            if (FakeVlcEngine *vlc = factory.vlcMade.value(0)) {
+                if (event == u"plays")
+                    vlc->report(true);
+                else
+                    event == u"fails" ? vlc->fail() : vlc->end();
+            } else {
+                FakeMpvEngine *mpv = factory.mpvMade.last();
+                if (event == u"plays")
+                    mpv->plays();
+                else
+                    event == u"fails" ? mpv->fail() : mpv->end();
+            }
+        }
+        const QString open = live ? QStringLiteral("vlc open http://p/live/u/pw/7.ts")
+                                  : QStringLiteral("mpv open http://p/movie/u/pw/1.mp4");
+        QCOMPARE(factory.log.count(open), opens);
+        QCOMPARE(screen.failedShown, failed);
+        // The indicator turns while a dropped channel is reopened, and stops once it failed.
+        QCOMPARE(screen.isLoading, opens > 1 && !failed);
+        QCOMPARE(factory.mpvMade.size() + factory.vlcMade.size(), 1);
+    }
+
     void qualityLabel_data()
     {
         QTest::addColumn<int>("height");

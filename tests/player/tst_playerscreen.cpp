@@ -69,11 +69,13 @@ class TestPlayerScreen : public QObject
     RecordingWindow window;
     QSet<QString> favorites;
     QList<Progress> progress;
+    bool slowOpens = false;
 
     std::unique_ptr<PlayerScreen> open(const ContentItem &chosen, const QList<ContentItem> &list,
                                        int index)
     {
         factory = FakeEngineFactory();
+        factory.holdOpens = slowOpens;
         window.calls.clear();
         progress.clear();
         PlayerScreen::Services services;
@@ -99,7 +101,11 @@ class TestPlayerScreen : public QObject
     }
 
 private Q_SLOTS:
-    void init() { favorites.clear(); }
+    void init()
+    {
+        favorites.clear();
+        slowOpens = false;
+    }
 
     void opensTheListEntryOrTheItemItself_data()
     {
@@ -314,6 +320,95 @@ private Q_SLOTS:
         QVERIFY(factory.log.contains(QStringLiteral("vlc dispose")));
         QVERIFY(factory.log.contains(QStringLiteral("mpv set cache-secs=0")));
         QTRY_VERIFY(factory.log.contains(QStringLiteral("mpv seek 95")));
+    }
+
+    // A view outliving its screen during a pop transition may still call in.
+    void movesAfterClosingDoNothing()
+    {
+        auto screen = open(episodes(3).at(0), episodes(3), 0);
+        screen->close();
+        factory.log.clear();
+        screen->moveBy(1);
+        QCOMPARE(screen->currentIndex(), 0);
+        QCOMPARE(factory.mpvMade.size(), 1);
+        QVERIFY(factory.log.isEmpty());
+        QVERIFY(!screen->engines()->mpv());
+    }
+
+    void aMoveSupersedesTheStartUnderWay_data()
+    {
+        QTest::addColumn<bool>("slowOpen");
+        QTest::newRow("while the stream opens") << true;
+        QTest::newRow("in the resume delay") << false;
+    }
+    void aMoveSupersedesTheStartUnderWay()
+    {
+        QFETCH(bool, slowOpen);
+        slowOpens = slowOpen;
+        const QList<ContentItem> mixed{item(QStringLiteral("ep_1"), QStringLiteral("series"), 600),
+                                       item(QStringLiteral("live_2"), QStringLiteral("live"))};
+        auto screen = open(mixed[0], mixed, 0);
+        screen->engines()->noAudioDelay = 20ms;
+        screen->moveBy(1);
+        factory.mpvMade.last()->finishOpens();
+        // The channel's own no-audio check runs; the episode's resume never reaches it.
+        QTRY_VERIFY(screen->noAudio());
+        QTest::qWait(20);
+        QVERIFY2(!factory.log.join(u'|').contains(QStringLiteral("seek")),
+                 qPrintable(factory.log.join(u'|')));
+    }
+
+    void playPauseSymbolFollowsTheEngineThatPlays_data()
+    {
+        QTest::addColumn<QList<ContentItem>>("list");
+        QTest::addColumn<int>("moves");
+        QTest::newRow("movie in libmpv")
+            << QList<ContentItem>{item(QStringLiteral("vod_1"), QStringLiteral("movie"))} << 0;
+        QTest::newRow("live in libVLC") << channels(1) << 0;
+        QTest::newRow("live in libmpv, reached from an episode")
+            << QList<ContentItem>{item(QStringLiteral("ep_1"), QStringLiteral("series")),
+                                  item(QStringLiteral("live_2"), QStringLiteral("live"))}
+            << 1;
+    }
+    void playPauseSymbolFollowsTheEngineThatPlays()
+    {
+        QFETCH(QList<ContentItem>, list);
+        QFETCH(int, moves);
+        auto screen = open(list[0], list, 0);
+        screen->moveBy(moves);
+        QCOMPARE(screen->currentIndex(), moves);
+        QVERIFY(screen->showsPauseSymbol());
+        const auto report = [&](bool playing) {
+            if (FakeVlcEngine *vlc = factory.vlcMade.value(0))
+                vlc->report(playing);
+            else
+                factory.mpvMade.last()->report(playing);
+        };
+        report(false); // the viewer paused
+        QVERIFY(!screen->showsPauseSymbol());
+        report(true);
+        QVERIFY(screen->showsPauseSymbol());
+    }
+
+    void aStreamThatCannotPlaySaysSoAndTheViewerMovesOn()
+    {
+        auto screen = open(channels(3).at(0), channels(3), 0);
+        QVERIFY(screen->loading());
+        QVERIFY(screen->playbackError().isEmpty());
+        factory.vlcMade.last()->fail(); // a dead channel
+        QVERIFY(!screen->loading());
+        QCOMPARE(screen->playbackError(), QStringLiteral("No se pudo reproducir este contenido."));
+
+        QTRY_VERIFY(!screen->controlsVisible());
+        QVERIFY(screen->handleKey(Qt::Key_Right)); // zapping still works
+        QCOMPARE(screen->currentIndex(), 1);
+        QVERIFY(screen->playbackError().isEmpty());
+        QVERIFY(screen->loading());
+        QCOMPARE(factory.log.last(), QStringLiteral("vlc open http://p/live/u/pw/live_1.ts"));
+
+        factory.vlcMade.last()->fail();
+        screen->requestExit(); // and so does leaving
+        QVERIFY(screen->exitConfirmationOpen());
     }
 
     void trackMenusListEveryEntryAndChoose()

@@ -65,6 +65,25 @@ MediaServer::MediaServer(const QString &folder, const QString &liveFile, double 
             return false;
         });
     });
+    // /slow/<bytes per second>/<file>: a file of the folder, sent no faster than that.
+    d->server.Get(R"(/slow/(\d+)/([^/]+))", [this, folder](const httplib::Request &req,
+                                                           httplib::Response &res) {
+        auto body = std::make_shared<QByteArray>(
+            readAll(folder + u'/' + QString::fromStdString(req.matches[2].str())));
+        if (body->isEmpty()) {
+            res.status = 404;
+            return;
+        }
+        const size_t perTenth = std::max<size_t>(1, std::stoull(req.matches[1].str()) / 10);
+        Private *p = d.get();
+        res.set_content_provider(
+            size_t(body->size()), "application/octet-stream",
+            [p, body, perTenth](size_t offset, size_t length, httplib::DataSink &sink) {
+                const size_t n = std::min(perTenth, length);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return !p->stopping && sink.write(body->constData() + offset, n);
+            });
+    });
     d->port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
 }

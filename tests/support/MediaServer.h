@@ -5,7 +5,9 @@
 
 // Serves test media on 127.0.0.1 (ephemeral port, its own threads), as real panels do:
 // files under /media/ with HTTP Range, so players can seek; and endless live streams: any
-// /live/<user>/<password>/<id>.ts plays the given MPEG-TS file over and over at real-time pace.
+// /live/<user>/<password>/<id>.ts plays the given MPEG-TS file over and over at real-time pace;
+// /slow/<bytes per second>/<file> sends a file of the folder no faster than that, so a player
+// runs dry.
 class MediaServer
 {
 public:
