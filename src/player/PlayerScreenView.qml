@@ -78,14 +78,27 @@ FocusScope {
         size: 56
         visible: root.screen.loading
     }
-    Text {
-        objectName: "playbackError"
-        anchors.centerIn: parent
-        visible: text.length > 0
-        text: root.screen.playbackError
-        textFormat: Text.PlainText
-        color: "white"
-        font.pixelSize: 18
+    // Below the centre controls, so both stay readable.
+    Rectangle {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.verticalCenter
+        anchors.topMargin: 64
+        width: playbackError.implicitWidth + 32
+        height: playbackError.implicitHeight + 16
+        radius: 8
+        color: Qt.rgba(0, 0, 0, 0.7)
+        visible: playbackError.text.length > 0
+
+        Text {
+            id: playbackError
+
+            objectName: "playbackError"
+            anchors.centerIn: parent
+            text: root.screen.playbackError
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 18
+        }
     }
 
     // 3. No audio.
