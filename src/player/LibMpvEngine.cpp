@@ -78,6 +78,9 @@ LibMpvEngine::Options LibMpvEngine::instanceOptions()
         {QStringLiteral("subs-fallback"), QStringLiteral("yes")},
         {QStringLiteral("subs-with-matching-audio"), QStringLiteral("yes")},
         {QStringLiteral("osc"), QStringLiteral("no")},
+        // Stream URLs carry the subscriber's credentials: a URL that fails to open is never handed
+        // to an external resolver program.
+        {QStringLiteral("ytdl"), QStringLiteral("no")},
         {QStringLiteral("osd-level"), QStringLiteral("0")},
         {QStringLiteral("demuxer-max-bytes"), QStringLiteral("33554432")},
         {QStringLiteral("demuxer-max-back-bytes"), QStringLiteral("33554432")},

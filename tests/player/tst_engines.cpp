@@ -194,7 +194,11 @@ private Q_SLOTS:
         QCOMPARE(engine.tracks().video.size(), 2); // only the pseudo-entries: nothing was read
 
         bool found = false;
+        bool resolverOff = false;
         for (const auto &[name, value] : LibMpvEngine::instanceOptions()) {
+            // No external program ever receives a stream URL.
+            if (name == u"ytdl")
+                resolverOff = value == u"no";
             if (name == u"demuxer-lavf-o") {
                 found = true;
                 QVERIFY(value.contains(
@@ -202,6 +206,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(found);
+        QVERIFY(resolverOff);
     }
 
     // Stream URLs carry the account's credentials; the engines' own messages about them must not.
