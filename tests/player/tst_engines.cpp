@@ -46,6 +46,16 @@ bool hasColour(const QImage &image)
     return false;
 }
 
+// A window of `size` showing one video view that fills it.
+template<typename View> View *showView(QQuickWindow &window, QSize size)
+{
+    window.resize(size);
+    auto *view = new View(window.contentItem());
+    view->setSize(QSizeF(size));
+    window.show();
+    return view;
+}
+
 } // namespace
 
 class TestEngines : public QObject
@@ -145,10 +155,7 @@ private Q_SLOTS:
     void mpvViewDrawsThePicture()
     {
         QQuickWindow window;
-        window.resize(640, 360);
-        auto *view = new MpvVideoView(window.contentItem());
-        view->setSize(QSizeF(640, 360));
-        window.show();
+        auto *view = showView<MpvVideoView>(window, QSize(640, 360));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         auto engine = std::make_unique<LibMpvEngine>(silentMpv);
@@ -167,10 +174,7 @@ private Q_SLOTS:
     {
         for (int round = 0; round < 3; ++round) {
             QQuickWindow window;
-            window.resize(320, 180);
-            auto *view = new MpvVideoView(window.contentItem());
-            view->setSize(QSizeF(320, 180));
-            window.show();
+            auto *view = showView<MpvVideoView>(window, QSize(320, 180));
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             auto engine = std::make_unique<LibMpvEngine>(silentMpv);
             view->setEngine(engine.get());
@@ -328,10 +332,7 @@ private Q_SLOTS:
     void mpvViewKeepsTheDisplayAwakeOnlyWhilePlaying()
     {
         QQuickWindow window;
-        window.resize(320, 180);
-        auto *view = new MpvVideoView(window.contentItem());
-        view->setSize(QSizeF(320, 180));
-        window.show();
+        auto *view = showView<MpvVideoView>(window, QSize(320, 180));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const int before = DisplayWakeLock::shared().count();
         const auto held = [before] { return DisplayWakeLock::shared().count() - before; };
@@ -371,10 +372,7 @@ private Q_SLOTS:
     void vlcPlaysALiveChannelAndZapsInOneEngine()
     {
         QQuickWindow window;
-        window.resize(640, 360);
-        auto *view = new VlcVideoView(window.contentItem());
-        view->setSize(QSizeF(640, 360));
-        window.show();
+        auto *view = showView<VlcVideoView>(window, QSize(640, 360));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         LibVlcEngine engine(silentVlc);
