@@ -1,5 +1,6 @@
 #include "LibMpvEngine.h"
 
+#include "MpvNames.h"
 #include "platform/DiagnosticLog.h"
 
 #include <QCoro/QCoroTimer>
@@ -34,12 +35,12 @@ QString nodeText(const mpv_node &node)
     return node.format == MPV_FORMAT_STRING ? QString::fromUtf8(node.u.string) : QString();
 }
 
-const mpv_node *mapValue(const mpv_node &map, const char *key)
+const mpv_node *mapValue(const mpv_node &map, MpvNames::Name key)
 {
     if (map.format != MPV_FORMAT_NODE_MAP)
         return nullptr;
     for (int i = 0; i < map.u.list->num; ++i) {
-        if (qstrcmp(map.u.list->keys[i], key) == 0)
+        if (MpvNames::Name(map.u.list->keys[i]) == key)
             return &map.u.list->values[i];
     }
     return nullptr;
@@ -57,36 +58,36 @@ LibMpvEngine::Options LibMpvEngine::instanceOptions()
                     QStringLiteral("protocol_whitelist=[udp,rtp,tcp,tls,data,http,https,crypto]")}
             .join(u',');
     return {
-        {QStringLiteral("idle"), QStringLiteral("yes")},
-        {QStringLiteral("pause"), QStringLiteral("yes")},
-        {QStringLiteral("keep-open"), QStringLiteral("yes")},
-        {QStringLiteral("audio-display"), QStringLiteral("no")},
-        {QStringLiteral("network-timeout"), QStringLiteral("5")},
-        {QStringLiteral("scale"), QStringLiteral("bilinear")},
-        {QStringLiteral("dscale"), QStringLiteral("bilinear")},
-        {QStringLiteral("dither"), QStringLiteral("no")},
-        {QStringLiteral("cache"), QStringLiteral("yes")},
-        {QStringLiteral("cache-on-disk"), QStringLiteral("yes")},
-        {QStringLiteral("hr-seek"), QStringLiteral("yes")},
-        {QStringLiteral("sub-ass"), QStringLiteral("no")},
-        {QStringLiteral("secondary-sub-visibility"), QStringLiteral("no")},
-        {QStringLiteral("hr-seek-framedrop"), QStringLiteral("no")},
-        {QStringLiteral("correct-downscaling"), QStringLiteral("no")},
-        {QStringLiteral("linear-downscaling"), QStringLiteral("no")},
-        {QStringLiteral("sigmoid-upscaling"), QStringLiteral("no")},
-        {QStringLiteral("hdr-compute-peak"), QStringLiteral("no")},
-        {QStringLiteral("subs-fallback"), QStringLiteral("yes")},
-        {QStringLiteral("subs-with-matching-audio"), QStringLiteral("yes")},
-        {QStringLiteral("osc"), QStringLiteral("no")},
+        {MpvNames::kIdle, QStringLiteral("yes")},
+        {MpvNames::kPause, QStringLiteral("yes")},
+        {MpvNames::kKeepOpen, QStringLiteral("yes")},
+        {MpvNames::kAudioDisplay, QStringLiteral("no")},
+        {MpvNames::kNetworkTimeout, QStringLiteral("5")},
+        {MpvNames::kScale, QStringLiteral("bilinear")},
+        {MpvNames::kDownscale, QStringLiteral("bilinear")},
+        {MpvNames::kDither, QStringLiteral("no")},
+        {MpvNames::kCache, QStringLiteral("yes")},
+        {MpvNames::kCacheOnDisk, QStringLiteral("yes")},
+        {MpvNames::kHrSeek, QStringLiteral("yes")},
+        {MpvNames::kSubAss, QStringLiteral("no")},
+        {MpvNames::kSecondarySubVisibility, QStringLiteral("no")},
+        {MpvNames::kHrSeekFramedrop, QStringLiteral("no")},
+        {MpvNames::kCorrectDownscaling, QStringLiteral("no")},
+        {MpvNames::kLinearDownscaling, QStringLiteral("no")},
+        {MpvNames::kSigmoidUpscaling, QStringLiteral("no")},
+        {MpvNames::kHdrComputePeak, QStringLiteral("no")},
+        {MpvNames::kSubsFallback, QStringLiteral("yes")},
+        {MpvNames::kSubsWithMatchingAudio, QStringLiteral("yes")},
+        {MpvNames::kOnScreenController, QStringLiteral("no")},
         // Stream URLs carry the subscriber's credentials: a URL that fails to open is never handed
         // to an external resolver program.
-        {QStringLiteral("ytdl"), QStringLiteral("no")},
-        {QStringLiteral("osd-level"), QStringLiteral("0")},
-        {QStringLiteral("demuxer-max-bytes"), QStringLiteral("33554432")},
-        {QStringLiteral("demuxer-max-back-bytes"), QStringLiteral("33554432")},
-        {QStringLiteral("sub-visibility"), QStringLiteral("no")},
-        {QStringLiteral("vo"), QStringLiteral("null")},
-        {QStringLiteral("demuxer-lavf-o"), lavf},
+        {MpvNames::kYtdl, QStringLiteral("no")},
+        {MpvNames::kOsdLevel, QStringLiteral("0")},
+        {MpvNames::kDemuxerMaxBytes, QStringLiteral("33554432")},
+        {MpvNames::kDemuxerMaxBackBytes, QStringLiteral("33554432")},
+        {MpvNames::kSubVisibility, QStringLiteral("no")},
+        {MpvNames::kVideoOutput, QStringLiteral("null")},
+        {MpvNames::kDemuxerLavfOptions, lavf},
     };
 }
 
@@ -99,9 +100,9 @@ LibMpvEngine::LibMpvEngine(const Options &extraOptions, QObject *parent)
         return;
     }
     mpv_handle *h = m_core->handle();
-    mpv().set_option_string(h, "vid", "no");
+    mpv().set_option_string(h, MpvNames::kVideoId.data(), "no");
     // The probe for CUDA interop costs time and finds nothing on the machines we target.
-    mpv().set_option_string(h, "gpu-hwdec-interop", "no");
+    mpv().set_option_string(h, MpvNames::kGpuHwdecInterop.data(), "no");
     Options options = instanceOptions();
     options += extraOptions;
     for (const auto &[name, value] : std::as_const(options)) {
@@ -117,15 +118,16 @@ LibMpvEngine::LibMpvEngine(const Options &extraOptions, QObject *parent)
         return;
     }
     mpv().request_log_messages(h, "warn");
-    mpv().observe_property(h, PropPause, "pause", MPV_FORMAT_FLAG);
-    mpv().observe_property(h, PropTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv().observe_property(h, PropDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv().observe_property(h, PropPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
-    mpv().observe_property(h, PropCoreIdle, "core-idle", MPV_FORMAT_FLAG);
-    mpv().observe_property(h, PropVideoParams, "video-params", MPV_FORMAT_NODE);
-    mpv().observe_property(h, PropTrackList, "track-list", MPV_FORMAT_NODE);
-    mpv().observe_property(h, PropSubText, "sub-text", MPV_FORMAT_STRING);
-    mpv().observe_property(h, PropEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv().observe_property(h, PropPause, MpvNames::kPause.data(), MPV_FORMAT_FLAG);
+    mpv().observe_property(h, PropTimePos, MpvNames::kTimePos.data(), MPV_FORMAT_DOUBLE);
+    mpv().observe_property(h, PropDuration, MpvNames::kDuration.data(), MPV_FORMAT_DOUBLE);
+    mpv().observe_property(h, PropPausedForCache, MpvNames::kPausedForCache.data(),
+                           MPV_FORMAT_FLAG);
+    mpv().observe_property(h, PropCoreIdle, MpvNames::kCoreIdle.data(), MPV_FORMAT_FLAG);
+    mpv().observe_property(h, PropVideoParams, MpvNames::kVideoParams.data(), MPV_FORMAT_NODE);
+    mpv().observe_property(h, PropTrackList, MpvNames::kTrackList.data(), MPV_FORMAT_NODE);
+    mpv().observe_property(h, PropSubText, MpvNames::kSubText.data(), MPV_FORMAT_STRING);
+    mpv().observe_property(h, PropEofReached, MpvNames::kEofReached.data(), MPV_FORMAT_FLAG);
     mpv().set_wakeup_callback(
         h,
         [](void *context) {
@@ -146,17 +148,15 @@ void LibMpvEngine::attachVideoOutput()
     if (!m_core || m_disposed)
         return;
     m_awaitingRender = true;
-    setPropertyNow(QStringLiteral("vo"), QStringLiteral("libmpv"));
-    setPropertyNow(QStringLiteral("hwdec"), QStringLiteral("auto"));
-    setPropertyNow(QStringLiteral("vid"), QStringLiteral("auto"));
+    setPropertyNow(MpvNames::kVideoOutput, QStringLiteral("libmpv"));
+    setPropertyNow(MpvNames::kHwdec, QStringLiteral("auto"));
+    setPropertyNow(MpvNames::kVideoId, QStringLiteral("auto"));
 }
 
 void LibMpvEngine::setFit(int mode)
 {
-    setPropertyNow(QStringLiteral("keepaspect"),
-                   mode == 2 ? QStringLiteral("no") : QStringLiteral("yes"));
-    setPropertyNow(QStringLiteral("panscan"),
-                   mode == 1 ? QStringLiteral("1.0") : QStringLiteral("0.0"));
+    setPropertyNow(MpvNames::kKeepAspect, mode == 2 ? QStringLiteral("no") : QStringLiteral("yes"));
+    setPropertyNow(MpvNames::kPanscan, mode == 1 ? QStringLiteral("1.0") : QStringLiteral("0.0"));
 }
 
 void LibMpvEngine::markRenderContextReady()
@@ -186,12 +186,16 @@ QCoro::Task<std::optional<QString>> LibMpvEngine::setProperty(QString name, QStr
     co_return error;
 }
 
-void LibMpvEngine::command(std::initializer_list<QByteArray> args)
+void LibMpvEngine::command(std::initializer_list<QLatin1StringView> args)
 {
     if (!m_core || m_disposed)
         return;
+    // Copied: libmpv wants each argument ended by a NUL, which a view does not promise.
+    std::vector<QByteArray> bytes;
+    for (const QLatin1StringView arg : args)
+        bytes.emplace_back(arg.data(), arg.size());
     std::vector<const char *> argv;
-    for (const QByteArray &arg : args)
+    for (const QByteArray &arg : bytes)
         argv.push_back(arg.constData());
     argv.push_back(nullptr);
     mpv().command_async(m_core->handle(), 0, argv.data());
@@ -241,14 +245,15 @@ QCoro::Task<> LibMpvEngine::open(QString url)
     m_pendingSeek.reset();
     const quint64 id = m_nextCommandId++;
     const QByteArray urlBytes = url.toUtf8();
-    const char *argv[] = {"loadfile", urlBytes.constData(), "replace", nullptr};
+    const char *argv[] = {MpvNames::kLoadFile.data(), urlBytes.constData(),
+                          MpvNames::kReplace.data(), nullptr};
     if (mpv().command_async(m_core->handle(), id, argv) < 0)
         co_return;
     m_openCommands.insert(id);
     m_latestOpen = id;
     m_openEntry.reset();
     m_openStarted = false;
-    setPropertyNow(QStringLiteral("pause"), QStringLiteral("no"));
+    setPropertyNow(MpvNames::kPause, QStringLiteral("no"));
     QCoro::Task<bool> answering =
         waitUntil([this, id] { return !m_openCommands.contains(id); }, 10s);
     co_await answering;
@@ -258,22 +263,22 @@ QCoro::Task<> LibMpvEngine::open(QString url)
 
 void LibMpvEngine::play()
 {
-    setPropertyNow(QStringLiteral("pause"), QStringLiteral("no"));
+    setPropertyNow(MpvNames::kPause, QStringLiteral("no"));
 }
 
 void LibMpvEngine::pause()
 {
-    setPropertyNow(QStringLiteral("pause"), QStringLiteral("yes"));
+    setPropertyNow(MpvNames::kPause, QStringLiteral("yes"));
 }
 
 void LibMpvEngine::playOrPause()
 {
-    command({"cycle", "pause"});
+    command({MpvNames::kCycle, MpvNames::kPause});
 }
 
 void LibMpvEngine::stop()
 {
-    command({"stop"});
+    command({MpvNames::kStop});
 }
 
 void LibMpvEngine::seek(double seconds)
@@ -285,18 +290,19 @@ void LibMpvEngine::seek(double seconds)
         m_pendingSeek = seconds;
         return;
     }
-    command({"seek", QByteArray::number(seconds, 'f', 3), "absolute"});
+    const QByteArray at = QByteArray::number(seconds, 'f', 3);
+    command({MpvNames::kSeek, QLatin1StringView(at), MpvNames::kAbsolute});
 }
 
 QCoro::Task<> LibMpvEngine::setVolume(int volume)
 {
-    setPropertyNow(QStringLiteral("volume"), QString::number(qBound(0, volume, 100)));
+    setPropertyNow(MpvNames::kVolume, QString::number(qBound(0, volume, 100)));
     co_return;
 }
 
-std::optional<QString> LibMpvEngine::applyTrack(const char *property, const TrackInfo &track)
+std::optional<QString> LibMpvEngine::applyTrack(QLatin1StringView property, const TrackInfo &track)
 {
-    return setPropertyNow(QString::fromLatin1(property), track.id);
+    return setPropertyNow(property, track.id);
 }
 
 QCoro::Task<std::optional<QString>> LibMpvEngine::setAudioTrack(TrackInfo track)
@@ -306,7 +312,7 @@ QCoro::Task<std::optional<QString>> LibMpvEngine::setAudioTrack(TrackInfo track)
         m_pendingAudio = track;
         co_return std::nullopt;
     }
-    const std::optional<QString> error = applyTrack("aid", track);
+    const std::optional<QString> error = applyTrack(MpvNames::kAudioId, track);
     co_return error;
 }
 
@@ -317,7 +323,7 @@ QCoro::Task<std::optional<QString>> LibMpvEngine::setSubtitleTrack(TrackInfo tra
         m_pendingSubtitle = track;
         co_return std::nullopt;
     }
-    const std::optional<QString> error = applyTrack("sid", track);
+    const std::optional<QString> error = applyTrack(MpvNames::kSubtitleId, track);
     co_return error;
 }
 
@@ -330,7 +336,7 @@ void LibMpvEngine::dispose()
         return;
     mpv_handle *h = m_core->handle();
     mpv().set_wakeup_callback(h, nullptr, nullptr);
-    const char *stopCommand[] = {"stop", nullptr};
+    const char *stopCommand[] = {MpvNames::kStop.data(), nullptr};
     mpv().command_async(h, 0, stopCommand);
     // The video renderer may still hold the core; it shuts it down when it goes.
     m_core.reset();
@@ -375,9 +381,10 @@ void LibMpvEngine::drainEvents()
             if (!m_playbackStarted) {
                 m_playbackStarted = true;
                 if (m_pendingAudio)
-                    applyTrack("aid", *std::exchange(m_pendingAudio, std::nullopt));
+                    applyTrack(MpvNames::kAudioId, *std::exchange(m_pendingAudio, std::nullopt));
                 if (m_pendingSubtitle)
-                    applyTrack("sid", *std::exchange(m_pendingSubtitle, std::nullopt));
+                    applyTrack(MpvNames::kSubtitleId,
+                               *std::exchange(m_pendingSubtitle, std::nullopt));
             }
             break;
         case MPV_EVENT_END_FILE: {
@@ -395,7 +402,7 @@ void LibMpvEngine::drainEvents()
 
 void LibMpvEngine::onOpenAnswered(const mpv_event_command &reply, int error)
 {
-    const mpv_node *entry = mapValue(reply.result, "playlist_entry_id");
+    const mpv_node *entry = mapValue(reply.result, MpvNames::kPlaylistEntryId);
     m_openEntry = entry && entry->format == MPV_FORMAT_INT64 ? entry->u.int64 : kAnyEntry;
     if (error < 0)
         Q_EMIT errorOccurred(QString::fromUtf8(mpv().error_string(error)));
@@ -446,7 +453,8 @@ void LibMpvEngine::handlePropertyChange(const mpv_event_property &property, quin
     case PropVideoParams: {
         VideoParams params;
         if (present) {
-            if (const mpv_node *h = mapValue(*static_cast<mpv_node *>(property.data), "h");
+            if (const mpv_node *h =
+                    mapValue(*static_cast<mpv_node *>(property.data), MpvNames::kHeight);
                 h && h->format == MPV_FORMAT_INT64)
                 params.height = int(h->u.int64);
         }
@@ -488,30 +496,30 @@ TrackLists LibMpvEngine::parseTrackList(const mpv_node &node, TrackInfo *selecte
     bool subtitleSelected = false;
     for (int i = 0; i < node.u.list->num; ++i) {
         const mpv_node &entry = node.u.list->values[i];
-        const mpv_node *id = mapValue(entry, "id");
-        const mpv_node *type = mapValue(entry, "type");
+        const mpv_node *id = mapValue(entry, MpvNames::kTrackId);
+        const mpv_node *type = mapValue(entry, MpvNames::kTrackType);
         if (!id || id->format != MPV_FORMAT_INT64 || !type)
             continue;
         TrackInfo track;
         track.id = QString::number(id->u.int64);
-        if (const mpv_node *title = mapValue(entry, "title");
+        if (const mpv_node *title = mapValue(entry, MpvNames::kTrackTitle);
             title && title->format == MPV_FORMAT_STRING)
             track.title = nodeText(*title);
-        if (const mpv_node *lang = mapValue(entry, "lang");
+        if (const mpv_node *lang = mapValue(entry, MpvNames::kTrackLanguage);
             lang && lang->format == MPV_FORMAT_STRING)
             track.language = nodeText(*lang);
-        const mpv_node *selected = mapValue(entry, "selected");
+        const mpv_node *selected = mapValue(entry, MpvNames::kTrackSelected);
         const bool isSelected = selected && selected->format == MPV_FORMAT_FLAG && selected->u.flag;
         const QString kind = nodeText(*type);
-        if (kind == u"video") {
+        if (kind == MpvNames::kVideoTrack) {
             lists.video << track;
-        } else if (kind == u"audio") {
+        } else if (kind == MpvNames::kAudioTrack) {
             lists.audio << track;
             if (isSelected && selectedAudio) {
                 *selectedAudio = track;
                 audioSelected = true;
             }
-        } else if (kind == u"sub") {
+        } else if (kind == MpvNames::kSubtitleTrack) {
             lists.subtitle << track;
             if (isSelected && selectedSubtitle) {
                 *selectedSubtitle = track;

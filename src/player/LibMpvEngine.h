@@ -82,8 +82,8 @@ private:
     bool isOpenEntry(qint64 entry) const;
     void handlePropertyChange(const mpv_event_property &property, quint64 id);
     std::optional<QString> setPropertyNow(const QString &name, const QString &value);
-    std::optional<QString> applyTrack(const char *property, const TrackInfo &track);
-    void command(std::initializer_list<QByteArray> args);
+    std::optional<QString> applyTrack(QLatin1StringView property, const TrackInfo &track);
+    void command(std::initializer_list<QLatin1StringView> args);
 
     std::shared_ptr<MpvCore> m_core;
     bool m_disposed = false;

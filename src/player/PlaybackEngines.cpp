@@ -1,5 +1,6 @@
 #include "PlaybackEngines.h"
 
+#include "MpvNames.h"
 #include "TrackChoice.h"
 #include "platform/DiagnosticLog.h"
 
@@ -85,15 +86,15 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
     // Still this start's turn: no release, move or newer start since.
     const auto current = [self, generation] { return self && self->m_generation == generation; };
 
-    static const std::pair<const char *, const char *> startProperties[] = {
-        {"cache-secs", "0"},
-        {"cache-pause", "no"},
-        {"index", "fast"},
-        {"demuxer-lavf-probesize", "65536"}};
+    static constexpr std::pair<MpvNames::Name, QLatin1StringView> startProperties[] = {
+        {MpvNames::kCacheSecs, QLatin1StringView("0")},
+        {MpvNames::kCachePause, QLatin1StringView("no")},
+        {MpvNames::kIndex, QLatin1StringView("fast")},
+        {MpvNames::kDemuxerLavfProbesize, QLatin1StringView("65536")}};
     for (const auto &[name, value] : startProperties) {
         // Awaited calls get named arguments: GCC 12 mishandles temporaries in co_await.
-        const QString propertyName = QString::fromLatin1(name);
-        const QString propertyValue = QString::fromLatin1(value);
+        const QString propertyName = name;
+        const QString propertyValue = value;
         QCoro::Task<std::optional<QString>> setting =
             engine->setProperty(propertyName, propertyValue);
         const std::optional<QString> error = co_await setting;

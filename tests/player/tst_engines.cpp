@@ -6,6 +6,7 @@
 #include "player/LibMpvEngine.h"
 #include "player/LibVlcEngine.h"
 #include "player/MpvLibrary.h"
+#include "player/MpvNames.h"
 #include "player/MpvVideoView.h"
 #include "player/PlaybackEngines.h"
 #include "player/TrackChoice.h"
@@ -31,7 +32,7 @@ void capture(const QString &line)
 }
 
 // No sound card here: a silent output keeps the chosen tracks (without one libmpv drops "aid").
-const LibMpvEngine::Options silentMpv{{QStringLiteral("ao"), QStringLiteral("null")}};
+const LibMpvEngine::Options silentMpv{{MpvNames::kAudioOutput, QStringLiteral("null")}};
 const QStringList silentVlc{QStringLiteral("--aout=adummy")};
 
 bool hasColour(const QImage &image)
@@ -123,7 +124,7 @@ private Q_SLOTS:
     {
         LibMpvEngine engine(silentMpv);
         // Without a video view the picture is decoded and dropped, which still reports its size.
-        QCOMPARE(QCoro::waitFor(engine.setProperty(QStringLiteral("vid"), QStringLiteral("auto"))),
+        QCOMPARE(QCoro::waitFor(engine.setProperty(MpvNames::kVideoId, QStringLiteral("auto"))),
                  std::nullopt);
         QSignalSpy params(&engine, &MpvEngine::videoParamsChanged);
         engine.open(movieUrl());
@@ -201,9 +202,9 @@ private Q_SLOTS:
         bool resolverOff = false;
         for (const auto &[name, value] : LibMpvEngine::instanceOptions()) {
             // No external program ever receives a stream URL.
-            if (name == u"ytdl")
+            if (name == MpvNames::kYtdl)
                 resolverOff = value == u"no";
-            if (name == u"demuxer-lavf-o") {
+            if (name == MpvNames::kDemuxerLavfOptions) {
                 found = true;
                 QVERIFY(value.contains(
                     QStringLiteral("protocol_whitelist=[udp,rtp,tcp,tls,data,http,https,crypto]")));

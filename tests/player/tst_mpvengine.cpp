@@ -2,6 +2,7 @@
 // media. Also run under the sanitizers, where a waiting frame left behind fails the run as a leak.
 #include "player/LibMpvEngine.h"
 #include "player/MpvLibrary.h"
+#include "player/MpvNames.h"
 
 #include <QTest>
 #include <clocale>
@@ -27,7 +28,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, withVideoOutput);
         auto engine = std::make_unique<LibMpvEngine>(
-            LibMpvEngine::Options{{QStringLiteral("ao"), QStringLiteral("null")}});
+            LibMpvEngine::Options{{MpvNames::kAudioOutput, QStringLiteral("null")}});
         QVERIFY(engine->isValid());
         if (withVideoOutput)
             engine->attachVideoOutput(); // no view: the render context never comes

@@ -4,6 +4,7 @@
 #include "MediaServer.h"
 #include "StateFixture.h"
 #include "player/MpvLibrary.h"
+#include "player/MpvNames.h"
 #include "player/PlaybackEngines.h"
 #include "state/HistoryService.h"
 
@@ -33,7 +34,7 @@ private Q_SLOTS:
                                   server.baseUrl() + QStringLiteral("/media/long.mp4"),
                                   QStringLiteral("movie"))
                           .withLastPosition(95);
-        NativeEngineFactory factory({{{QStringLiteral("ao"), QStringLiteral("null")}}, {}});
+        NativeEngineFactory factory({{{MpvNames::kAudioOutput, QStringLiteral("null")}}, {}});
         PlaybackEngines engines(
             &screen, &factory,
             [&](const ContentItem &item, double position, double duration, const QString &profile) {

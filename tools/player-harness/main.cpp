@@ -12,6 +12,7 @@
 #include "platform/WindowControl.h"
 #include "player/EngineFactory.h"
 #include "player/MpvLibrary.h"
+#include "player/MpvNames.h"
 #include "player/PlayerScreen.h"
 #include "player/VlcBridge.h"
 
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
                            isLive ? QStringLiteral("live") : QStringLiteral("movie"));
     NativeEngineFactory::TestOptions options;
     if (parser.isSet(silent)) {
-        options.mpv = {{QStringLiteral("ao"), QStringLiteral("null")}};
+        options.mpv = {{MpvNames::kAudioOutput, QStringLiteral("null")}};
         options.vlc = {QStringLiteral("--aout=adummy")};
     }
     NativeEngineFactory factory(options);
