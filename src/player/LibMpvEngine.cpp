@@ -294,10 +294,9 @@ void LibMpvEngine::seek(double seconds)
     command({MpvNames::kSeek, QLatin1StringView(at), MpvNames::kAbsolute});
 }
 
-QCoro::Task<> LibMpvEngine::setVolume(int volume)
+void LibMpvEngine::setVolume(int volume)
 {
     setPropertyNow(MpvNames::kVolume, QString::number(qBound(0, volume, 100)));
-    co_return;
 }
 
 std::optional<QString> LibMpvEngine::applyTrack(QLatin1StringView property, const TrackInfo &track)

@@ -45,7 +45,7 @@ public:
     void playOrPause() override;
     void stop() override;
     void seek(double seconds) override;
-    QCoro::Task<> setVolume(int volume) override;
+    void setVolume(int volume) override;
     QCoro::Task<std::optional<QString>> setAudioTrack(TrackInfo track) override;
     QCoro::Task<std::optional<QString>> setSubtitleTrack(TrackInfo track) override;
     void dispose() override;

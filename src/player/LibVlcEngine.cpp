@@ -4,7 +4,6 @@
 #include "VlcFrameStore.h"
 #include "platform/DiagnosticLog.h"
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -47,7 +46,7 @@ LibVlcEngine::~LibVlcEngine()
     dispose();
 }
 
-void LibVlcEngine::openNetwork(const QString &url)
+void LibVlcEngine::open(const QString &url)
 {
     // From now on, events of the media left behind carry an older serial and are dropped.
     if (m_player)
@@ -78,11 +77,10 @@ void LibVlcEngine::stop()
         VlcBridge::api().player_stop(m_player);
 }
 
-void LibVlcEngine::setVolume(double volume)
+void LibVlcEngine::setVolume(int volume)
 {
     if (m_player)
-        VlcBridge::api().player_set_volume(m_player,
-                                           int(std::lround(qBound(0.0, volume, 1.0) * 100)));
+        VlcBridge::api().player_set_volume(m_player, qBound(0, volume, 100));
 }
 
 void LibVlcEngine::dispose()
@@ -118,11 +116,12 @@ void LibVlcEngine::onPlayerEvent(int playerId, unsigned serial, int event, doubl
         Q_EMIT endReached();
         break;
     case VVB_EVENT_BUFFERING:
-        Q_EMIT bufferingProgress(value);
+        Q_EMIT bufferingChanged(isBuffering(value));
         break;
     case VVB_EVENT_ERROR:
         m_playing = false;
-        Q_EMIT errorOccurred();
+        // The bridge says no more than that an error happened.
+        Q_EMIT errorOccurred(QStringLiteral("libVLC error"));
         break;
     default:
         break;

@@ -22,14 +22,18 @@ public:
     // Where the pictures land; the video view draws from it.
     std::shared_ptr<VlcFrameStore> frames() const { return m_frames; }
 
-    void openNetwork(const QString &url) override;
+    // libVLC reports buffering as a percentage; below 100 the stream still waits for data, and
+    // a value that is not a number counts as complete.
+    static bool isBuffering(double percent) { return percent < 100.0; }
+
+    void open(const QString &url) override;
     void play() override;
     void pause() override;
     void playOrPause() override;
     void stop() override;
-    void setVolume(double volume) override;
+    void setVolume(int volume) override;
     void dispose() override;
-    bool isPlaying() const override { return m_playing; }
+    bool playing() const override { return m_playing; }
 
 Q_SIGNALS:
     void disposed();

@@ -9,7 +9,8 @@
 #include <optional>
 
 // The on-demand engine as the player uses it. The real one runs libmpv; tests drive the player
-// logic with a fake.
+// logic with a fake. Its words are VlcEngine's: the same name means the same thing on the same
+// scale in both.
 class MpvEngine : public QObject
 {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
     virtual void stop() = 0;
     virtual void seek(double seconds) = 0;
     // 0 to 100.
-    virtual QCoro::Task<> setVolume(int volume) = 0;
+    virtual void setVolume(int volume) = 0;
     virtual QCoro::Task<std::optional<QString>> setAudioTrack(TrackInfo track) = 0;
     virtual QCoro::Task<std::optional<QString>> setSubtitleTrack(TrackInfo track) = 0;
     // Stops for good; no notification follows.
@@ -43,6 +44,7 @@ public:
 Q_SIGNALS:
     void playingChanged(bool playing);
     void positionChanged(double seconds);
+    // Whether the stream waits for data.
     void bufferingChanged(bool buffering);
     void videoParamsChanged(VideoParams params);
     void tracksChanged(TrackLists tracks);

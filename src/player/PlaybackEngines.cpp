@@ -112,11 +112,7 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
     co_await opening;
     if (!current())
         co_return;
-    const int volume = m_screen->muted() ? 0 : 100;
-    QCoro::Task<> settingVolume = engine->setVolume(volume);
-    co_await settingVolume;
-    if (!current())
-        co_return;
+    engine->setVolume(m_screen->muted() ? 0 : 100);
     m_audioCheck.stop();
 
     if (item.lastPosition() >= 1) {
@@ -137,23 +133,21 @@ void PlaybackEngines::startVlc(const ContentItem &item)
     VlcEngine *engine = m_vlc.get();
     Q_EMIT enginesChanged();
 
-    m_subscriptions << connect(engine, &VlcEngine::playingChanged, this, [this](bool isPlaying) {
-        if (!isPlaying)
+    m_subscriptions << connect(engine, &VlcEngine::playingChanged, this, [this](bool playing) {
+        if (!playing)
             return;
         if (m_screen->loading())
             m_screen->setLoading(false);
         onStreamPlaying();
     });
-    m_subscriptions << connect(engine, &VlcEngine::bufferingProgress, this, [this](double percent) {
-        // A value that is not a number counts as complete.
-        m_screen->setLoading(percent < 100.0);
-    });
+    m_subscriptions << connect(engine, &VlcEngine::bufferingChanged, this,
+                               [this](bool buffering) { m_screen->setLoading(buffering); });
     m_subscriptions << connect(engine, &VlcEngine::errorOccurred, this,
-                               [this] { onStreamFailed(QStringLiteral("libVLC error")); });
+                               &PlaybackEngines::onStreamFailed);
     m_subscriptions << connect(engine, &VlcEngine::endReached, this,
                                &PlaybackEngines::onStreamEnded);
-    engine->openNetwork(url);
-    engine->setVolume(m_screen->muted() ? 0.0 : 1.0);
+    engine->open(url);
+    engine->setVolume(m_screen->muted() ? 0 : 100);
 }
 
 void PlaybackEngines::disconnectEngines()
@@ -207,7 +201,7 @@ bool PlaybackEngines::openInRunningEngine()
             armNoAudioCheck();
         return true;
     }
-    m_vlc->openNetwork(liveTsUrl(item.streamUrl()));
+    m_vlc->open(liveTsUrl(item.streamUrl()));
     return true;
 }
 
@@ -241,7 +235,7 @@ void PlaybackEngines::onStreamFailed(const QString &reason)
         m_reopened = true;
         m_screen->setLoading(true);
         if (m_vlc)
-            m_vlc->openNetwork(liveTsUrl(item.streamUrl()));
+            m_vlc->open(liveTsUrl(item.streamUrl()));
         else if (m_mpv)
             m_mpv->open(item.streamUrl());
         return;
@@ -254,11 +248,11 @@ void PlaybackEngines::onStreamFailed(const QString &reason)
 
 void PlaybackEngines::setMuted()
 {
-    const bool muted = m_screen->muted();
+    const int volume = m_screen->muted() ? 0 : 100;
     if (m_screen->currentItem().isLive() && m_vlc)
-        m_vlc->setVolume(muted ? 0.0 : 1.0);
+        m_vlc->setVolume(volume);
     else if (m_mpv)
-        m_mpv->setVolume(muted ? 0 : 100);
+        m_mpv->setVolume(volume);
 }
 
 void PlaybackEngines::togglePlayPause()

@@ -5,7 +5,8 @@
 #include <QtQmlIntegration>
 
 // The live engine as the player uses it: one libVLC player at a time. The real one runs the
-// bridge module; tests use a fake.
+// bridge module; tests use a fake. Its words are MpvEngine's: the same name means the same thing
+// on the same scale in both.
 class VlcEngine : public QObject
 {
     Q_OBJECT
@@ -17,24 +18,24 @@ public:
     using QObject::QObject;
 
     // Opens the URL as a network media and starts it at once.
-    virtual void openNetwork(const QString &url) = 0;
+    virtual void open(const QString &url) = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void playOrPause() = 0;
     virtual void stop() = 0;
-    // 0.0 to 1.0.
-    virtual void setVolume(double volume) = 0;
+    // 0 to 100.
+    virtual void setVolume(int volume) = 0;
     // Unregisters the video surface, then frees the player.
     virtual void dispose() = 0;
 
-    virtual bool isPlaying() const = 0;
+    virtual bool playing() const = 0;
 
 Q_SIGNALS:
-    void playingChanged(bool isPlaying);
-    // Percent, 0 to 100.
-    void bufferingProgress(double percent);
+    void playingChanged(bool playing);
+    // Whether the stream waits for data.
+    void bufferingChanged(bool buffering);
     // The stream ended: for a live channel, the connection dropped.
     void endReached();
     // The stream could not be opened, or broke off with an error.
-    void errorOccurred();
+    void errorOccurred(QString message);
 };

@@ -50,11 +50,7 @@ public:
     void playOrPause() override { calls << QStringLiteral("playOrPause"); }
     void stop() override { calls << QStringLiteral("stop"); }
     void seek(double seconds) override { calls << QStringLiteral("seek %1").arg(seconds); }
-    QCoro::Task<> setVolume(int volume) override
-    {
-        calls << QStringLiteral("volume %1").arg(volume);
-        co_return;
-    }
+    void setVolume(int volume) override { calls << QStringLiteral("volume %1").arg(volume); }
     QCoro::Task<std::optional<QString>> setAudioTrack(TrackInfo track) override
     {
         calls << QStringLiteral("aid ") + track.id;
@@ -109,22 +105,22 @@ public:
     {}
     bool playingNow = false;
 
-    void openNetwork(const QString &url) override { calls << QStringLiteral("open ") + url; }
+    void open(const QString &url) override { calls << QStringLiteral("open ") + url; }
     void play() override { calls << QStringLiteral("play"); }
     void pause() override { calls << QStringLiteral("pause"); }
     void playOrPause() override { calls << QStringLiteral("playOrPause"); }
     void stop() override { calls << QStringLiteral("stop"); }
-    void setVolume(double volume) override { calls << QStringLiteral("volume %1").arg(volume); }
+    void setVolume(int volume) override { calls << QStringLiteral("volume %1").arg(volume); }
     void dispose() override { calls << QStringLiteral("dispose"); }
-    bool isPlaying() const override { return playingNow; }
+    bool playing() const override { return playingNow; }
 
     void report(bool playing)
     {
         playingNow = playing;
         Q_EMIT playingChanged(playing);
     }
-    void buffering(double percent) { Q_EMIT bufferingProgress(percent); }
-    void fail() { Q_EMIT errorOccurred(); }
+    void buffering(bool waiting) { Q_EMIT bufferingChanged(waiting); }
+    void fail() { Q_EMIT errorOccurred(QStringLiteral("loading failed")); }
     void end() { Q_EMIT endReached(); }
 };
 

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QThread>
 #include <clocale>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -225,7 +226,7 @@ private Q_SLOTS:
             LibMpvEngine mpv(silentMpv);
             mpv.open(QStringLiteral("http://127.0.0.1:1/movie/secretuser/secretpass/1.mp4"));
             LibVlcEngine vlc(silentVlc);
-            vlc.openNetwork(QStringLiteral("http://127.0.0.1:1/live/secretuser/secretpass/1.ts"));
+            vlc.open(QStringLiteral("http://127.0.0.1:1/live/secretuser/secretpass/1.ts"));
             QTRY_VERIFY_WITH_TIMEOUT(
                 captured.join(u'\n').contains(QStringLiteral("velmora.vlc")) &&
                     captured.join(u'\n').contains(QStringLiteral("velmora.mpv")),
@@ -290,7 +291,7 @@ private Q_SLOTS:
             connect(mpv.get(), &MpvEngine::errorOccurred, this, [&errors] { ++errors; });
         const auto open = [&](const QString &url) {
             if (live)
-                vlc->openNetwork(url);
+                vlc->open(url);
             else
                 mpv->open(url);
         };
@@ -299,7 +300,7 @@ private Q_SLOTS:
         // The dead stream fails meanwhile; its report waits in the event queue.
         QThread::msleep(1500);
         open(good);
-        QTRY_VERIFY_WITH_TIMEOUT(live ? vlc->isPlaying() : mpv->position() > 1.0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(live ? vlc->playing() : mpv->position() > 1.0, 15000);
         QTest::qWait(200);
         QCOMPARE(errors, 0);
 
@@ -370,6 +371,22 @@ private Q_SLOTS:
         delete view;
     }
 
+    void vlcBufferingPercent_data()
+    {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<bool>("buffering");
+        QTest::newRow("99.9") << 99.9 << true;
+        QTest::newRow("100") << 100.0 << false;
+        QTest::newRow("not a number counts as complete")
+            << std::numeric_limits<double>::quiet_NaN() << false;
+    }
+    void vlcBufferingPercent()
+    {
+        QFETCH(double, percent);
+        QFETCH(bool, buffering);
+        QCOMPARE(LibVlcEngine::isBuffering(percent), buffering);
+    }
+
     void vlcPlaysALiveChannelAndZapsInOneEngine()
     {
         QQuickWindow window;
@@ -380,19 +397,19 @@ private Q_SLOTS:
         QVERIFY(engine.isValid());
         view->setEngine(&engine);
         QSignalSpy playing(&engine, &VlcEngine::playingChanged);
-        engine.openNetwork(liveUrl(1));
-        QTRY_VERIFY_WITH_TIMEOUT(engine.isPlaying(), 15000);
+        engine.open(liveUrl(1));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.playing(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(view->hasPicture(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(hasColour(window.grabWindow()), 10000);
 
         const int requestsBefore = m_server->liveRequests();
         playing.clear();
-        engine.openNetwork(liveUrl(2));
+        engine.open(liveUrl(2));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(QVariantList{true}), 15000);
         QVERIFY(m_server->liveRequests() > requestsBefore);
 
         engine.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!engine.isPlaying(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.playing(), 10000);
         engine.dispose();
         QVERIFY(!view->hasPicture() || view->engine() == nullptr);
     }

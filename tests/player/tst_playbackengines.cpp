@@ -127,11 +127,9 @@ private Q_SLOTS:
         FakeVlcEngine *vlc = factory.vlcMade.last();
         vlc->report(true);
         QVERIFY(!screen.isLoading);
-        vlc->buffering(99.9);
+        vlc->buffering(true);
         QVERIFY(screen.isLoading);
-        vlc->buffering(100);
-        QVERIFY(!screen.isLoading);
-        vlc->buffering(std::numeric_limits<double>::quiet_NaN());
+        vlc->buffering(false);
         QVERIFY(!screen.isLoading);
     }
 
