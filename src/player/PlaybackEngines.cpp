@@ -7,11 +7,11 @@
 #include <QCoro/QCoroTimer>
 #include <QPointer>
 
-PlaybackEngines::PlaybackEngines(PlaybackScreen *screen, EngineFactory *factory,
+PlaybackEngines::PlaybackEngines(EngineFactory *factory, QString profileId,
                                  ProgressRecorder recordProgress, QObject *parent)
     : QObject(parent)
-    , m_screen(screen)
     , m_factory(factory)
+    , m_profileId(std::move(profileId))
     , m_recordProgress(std::move(recordProgress))
 {
     m_audioCheck.setSingleShot(true);
@@ -22,8 +22,11 @@ PlaybackEngines::PlaybackEngines(PlaybackScreen *screen, EngineFactory *factory,
         const bool onlyPseudoEntries =
             std::all_of(audio.begin(), audio.end(),
                         [](const TrackInfo &t) { return t.id == u"auto" || t.id == u"no"; });
-        if (onlyPseudoEntries)
-            m_screen->setNoAudio(true);
+        if (onlyPseudoEntries) {
+            StreamState next = m_stream;
+            next.noAudio = true;
+            setStream(next);
+        }
     });
 }
 
@@ -44,32 +47,29 @@ QString PlaybackEngines::liveTsUrl(const QString &url)
     return result;
 }
 
-QCoro::Task<> PlaybackEngines::start()
+QCoro::Task<> PlaybackEngines::start(ContentItem item, bool muted)
 {
-    m_screen->setNoAudio(false);
-    m_screen->setPlaybackFailed(false);
+    // Released first: the item left behind has its progress recorded under its own name.
     release();
+    m_item = item;
     resetStreamState();
-    const ContentItem item = m_screen->currentItem();
     if (item.isLive()) {
-        startVlc(item);
+        startVlc(item, muted);
         co_return;
     }
-    QCoro::Task<> starting = startMpv(item);
+    QCoro::Task<> starting = startMpv(item, muted);
     co_await starting;
 }
 
-QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
+QCoro::Task<> PlaybackEngines::startMpv(ContentItem item, bool muted)
 {
-    m_screen->setLoading(true);
-    m_screen->setQualityLabel(QString());
     m_mpv = m_factory->createMpv();
     MpvEngine *engine = m_mpv.get();
     const quint64 generation = ++m_generation;
     // Subscribed at once: a move may supersede this start at any await below, and the engine
     // it leaves running must still report.
     m_subscriptions << connect(engine, &MpvEngine::bufferingChanged, this, [this](bool buffering) {
-        m_screen->setLoading(buffering);
+        setLoading(buffering);
         if (!buffering)
             onStreamPlaying();
     });
@@ -112,7 +112,7 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
     co_await opening;
     if (!current())
         co_return;
-    engine->setVolume(m_screen->muted() ? 0 : 100);
+    engine->setVolume(muted ? 0 : 100);
     m_audioCheck.stop();
 
     if (item.lastPosition() >= 1) {
@@ -120,14 +120,12 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item)
         co_await delay;
         if (!current())
             co_return;
-        engine->seek(double(m_screen->currentItem().lastPosition()));
+        engine->seek(double(item.lastPosition()));
     }
 }
 
-void PlaybackEngines::startVlc(const ContentItem &item)
+void PlaybackEngines::startVlc(const ContentItem &item, bool muted)
 {
-    m_screen->setLoading(true);
-    m_screen->setQualityLabel(QString());
     const QString url = liveTsUrl(item.streamUrl());
     m_vlc = m_factory->createVlc();
     VlcEngine *engine = m_vlc.get();
@@ -136,18 +134,17 @@ void PlaybackEngines::startVlc(const ContentItem &item)
     m_subscriptions << connect(engine, &VlcEngine::playingChanged, this, [this](bool playing) {
         if (!playing)
             return;
-        if (m_screen->loading())
-            m_screen->setLoading(false);
+        setLoading(false);
         onStreamPlaying();
     });
     m_subscriptions << connect(engine, &VlcEngine::bufferingChanged, this,
-                               [this](bool buffering) { m_screen->setLoading(buffering); });
+                               &PlaybackEngines::setLoading);
     m_subscriptions << connect(engine, &VlcEngine::errorOccurred, this,
                                &PlaybackEngines::onStreamFailed);
     m_subscriptions << connect(engine, &VlcEngine::endReached, this,
                                &PlaybackEngines::onStreamEnded);
     engine->open(url);
-    engine->setVolume(m_screen->muted() ? 0 : 100);
+    engine->setVolume(muted ? 0 : 100);
 }
 
 void PlaybackEngines::disconnectEngines()
@@ -164,7 +161,7 @@ void PlaybackEngines::release()
     m_audioCheck.stop();
     const bool hadEngine = m_mpv || m_vlc;
     if (m_mpv) {
-        recordProgressOf(m_screen->currentItem());
+        recordProgress();
         m_mpv->stop();
         m_mpv->dispose();
         m_mpv.reset();
@@ -178,18 +175,19 @@ void PlaybackEngines::release()
         Q_EMIT enginesChanged();
 }
 
-void PlaybackEngines::recordProgressOf(const ContentItem &item)
+void PlaybackEngines::recordProgress()
 {
-    if (m_mpv && !item.isLive() && m_recordProgress)
-        m_recordProgress(item, m_mpv->position(), m_mpv->duration(), m_screen->profileId());
+    if (m_mpv && !m_item.isLive() && m_recordProgress)
+        m_recordProgress(m_item, m_mpv->position(), m_mpv->duration(), m_profileId);
 }
 
-bool PlaybackEngines::openInRunningEngine()
+bool PlaybackEngines::openInRunningEngine(const ContentItem &item)
 {
-    const ContentItem item = m_screen->currentItem();
+    recordProgress();
     // A start still under way belongs to the item left behind: its resume seek and its
     // cancelling of the no-audio check must not reach this one.
     ++m_generation;
+    m_item = item;
     resetStreamState();
     if (!item.isLive() || !m_vlc) {
         if (!m_mpv)
@@ -209,6 +207,22 @@ void PlaybackEngines::resetStreamState()
 {
     m_streamPlayed = false;
     m_reopened = false;
+    setStream(StreamState{});
+}
+
+void PlaybackEngines::setStream(const StreamState &next)
+{
+    if (next == m_stream)
+        return;
+    m_stream = next;
+    Q_EMIT streamStateChanged();
+}
+
+void PlaybackEngines::setLoading(bool loading)
+{
+    StreamState next = m_stream;
+    next.loading = loading;
+    setStream(next);
 }
 
 void PlaybackEngines::onStreamPlaying()
@@ -220,36 +234,37 @@ void PlaybackEngines::onStreamPlaying()
 void PlaybackEngines::onStreamEnded()
 {
     // The end of a movie or an episode changes nothing; a live stream has no end of its own.
-    if (m_screen->currentItem().isLive())
+    if (m_item.isLive())
         onStreamFailed(QStringLiteral("the stream ended"));
 }
 
 void PlaybackEngines::onStreamFailed(const QString &reason)
 {
-    const ContentItem item = m_screen->currentItem();
-    if (item.isLive() && m_streamPlayed && !m_reopened) {
+    if (m_item.isLive() && m_streamPlayed && !m_reopened) {
         qCInfo(lcPlayer).noquote()
             << QStringLiteral("live stream of %1 dropped (%2), opening it again")
-                   .arg(item.id(), reason);
+                   .arg(m_item.id(), reason);
         m_streamPlayed = false;
         m_reopened = true;
-        m_screen->setLoading(true);
+        setLoading(true);
         if (m_vlc)
-            m_vlc->open(liveTsUrl(item.streamUrl()));
+            m_vlc->open(liveTsUrl(m_item.streamUrl()));
         else if (m_mpv)
-            m_mpv->open(item.streamUrl());
+            m_mpv->open(m_item.streamUrl());
         return;
     }
     qCWarning(lcPlayer).noquote()
-        << QStringLiteral("could not play %1 (%2)").arg(item.id(), reason);
-    m_screen->setLoading(false);
-    m_screen->setPlaybackFailed(true);
+        << QStringLiteral("could not play %1 (%2)").arg(m_item.id(), reason);
+    StreamState next = m_stream;
+    next.loading = false;
+    next.failed = true;
+    setStream(next);
 }
 
-void PlaybackEngines::setMuted()
+void PlaybackEngines::applyMute(bool muted)
 {
-    const int volume = m_screen->muted() ? 0 : 100;
-    if (m_screen->currentItem().isLive() && m_vlc)
+    const int volume = muted ? 0 : 100;
+    if (m_item.isLive() && m_vlc)
         m_vlc->setVolume(volume);
     else if (m_mpv)
         m_mpv->setVolume(volume);
@@ -257,7 +272,7 @@ void PlaybackEngines::setMuted()
 
 void PlaybackEngines::togglePlayPause()
 {
-    if (m_screen->currentItem().isLive() && m_vlc)
+    if (m_item.isLive() && m_vlc)
         m_vlc->playOrPause();
     else if (m_mpv)
         m_mpv->playOrPause();
@@ -299,14 +314,17 @@ void PlaybackEngines::armNoAudioCheck()
 void PlaybackEngines::onVideoParams(const VideoParams &params)
 {
     const QString label = qualityLabelForHeight(params.height);
-    if (!label.isEmpty())
-        m_screen->setQualityLabel(label);
+    if (label.isEmpty())
+        return;
+    StreamState next = m_stream;
+    next.qualityLabel = label;
+    setStream(next);
 }
 
 void PlaybackEngines::onTracks(const TrackLists &tracks)
 {
-    m_screen->tracksUpdated();
-    if (!m_mpv || m_screen->currentItem().isLive())
+    Q_EMIT tracksChanged();
+    if (!m_mpv || m_item.isLive())
         return;
     const TrackChoice choice =
         TrackChoice::choose(tracks, m_mpv->selectedAudio(), m_mpv->selectedSubtitle());

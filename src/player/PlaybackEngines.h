@@ -2,8 +2,8 @@
 
 #include "EngineFactory.h"
 #include "MpvEngine.h"
-#include "PlaybackScreen.h"
 #include "VlcEngine.h"
+#include "catalogue/ContentItem.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaObject>
@@ -14,14 +14,18 @@
 #include <functional>
 #include <memory>
 
-// The engines of one open player screen: starts the item in the engine that fits its kind,
-// keeps the screen's loading indicator, quality label and no-audio notice in step, resumes,
-// and releases, recording the position reached for anything that is not live.
+// The engines of one open player: starts an item in the engine that fits its kind, keeps the
+// state of its stream (loading, quality label, no-audio notice, failure), resumes, and releases,
+// recording the position reached for anything that is not live.
+//
+// Everything it needs arrives as arguments (the item, the mute state) or at construction (the
+// profile the progress belongs to); what it finds out it publishes as properties and signals.
+// It never calls its owner. UI thread only; it owns the engines it creates.
 //
 // Failures: a stream that cannot be opened, or breaks off with an error, stops the loading
-// indicator and marks the screen's playback as failed (one log line, no URL). A live stream
-// that drops after it played (an error or an end) is opened again once first; the allowance
-// comes back once it plays again. The engines stay, so the viewer can still move or leave.
+// indicator and sets playbackFailed (one log line, no URL). A live stream that drops after it
+// played (an error or an end) is opened again once first; the allowance comes back once it
+// plays again. The engines stay, so the viewer can still move or leave.
 class PlaybackEngines : public QObject
 {
     Q_OBJECT
@@ -30,39 +34,47 @@ class PlaybackEngines : public QObject
     Q_PROPERTY(VlcEngine *vlc READ vlc NOTIFY enginesChanged)
     // The engine whose picture is shown: the one playing the current item.
     Q_PROPERTY(bool showsMpvPicture READ showsMpvPicture NOTIFY enginesChanged)
+    // The current stream, reset whenever an item is opened; one signal for the four, since an
+    // opening resets them together and a failure ends loading as it sets playbackFailed.
+    Q_PROPERTY(bool loading READ loading NOTIFY streamStateChanged)
+    Q_PROPERTY(QString qualityLabel READ qualityLabel NOTIFY streamStateChanged)
+    Q_PROPERTY(bool noAudio READ noAudio NOTIFY streamStateChanged)
+    Q_PROPERTY(bool playbackFailed READ playbackFailed NOTIFY streamStateChanged)
 public:
     // Records the position reached (item, position and duration in seconds, profile id); not
     // awaited.
     using ProgressRecorder =
         std::function<void(const ContentItem &, double, double, const QString &)>;
 
-    PlaybackEngines(PlaybackScreen *screen, EngineFactory *factory, ProgressRecorder recordProgress,
+    // `factory` must outlive the engines; progress is recorded for `profileId`.
+    PlaybackEngines(EngineFactory *factory, QString profileId, ProgressRecorder recordProgress,
                     QObject *parent = nullptr);
     ~PlaybackEngines() override;
 
     MpvEngine *mpv() const { return m_mpv.get(); }
     VlcEngine *vlc() const { return m_vlc.get(); }
     bool showsMpvPicture() const { return m_mpv && !m_vlc; }
+    // Until the first start, nothing plays yet: loading.
+    bool loading() const { return m_stream.loading; }
+    QString qualityLabel() const { return m_stream.qualityLabel; }
+    bool noAudio() const { return m_stream.noAudio; }
+    bool playbackFailed() const { return m_stream.failed; }
 
-    // Playback of the screen's current item from scratch. Completes once the stream is opened
-    // and, for on-demand items, the resume seek is scheduled.
-    QCoro::Task<> start();
+    // Playback of `item` from scratch, releasing whatever played before. Completes once the
+    // stream is opened and, for on-demand items, the resume seek is scheduled.
+    QCoro::Task<> start(ContentItem item, bool muted);
     void release();
-    void setMuted();
+    void applyMute(bool muted);
     void togglePlayPause();
     void pauseAll();
     void playAll();
     void seekTo(qint64 seconds);
     void seekBy(qint64 seconds);
 
-    // A move inside the running engines to the screen's (new) current item, without a resume.
-    // Returns false when a fresh start is needed instead.
-    bool openInRunningEngine();
-    // Records the position of the item being left, when the libmpv engine plays it.
-    void recordProgressOf(const ContentItem &item);
-
-    // The no-audio check: after 5 seconds, an audio list without real tracks raises the notice.
-    void armNoAudioCheck();
+    // A move to `item` inside the running engines, without a resume; the position reached in
+    // the item left is recorded first. The engine keeps its volume. Returns false when a fresh
+    // start is needed instead.
+    bool openInRunningEngine(const ContentItem &item);
 
     // Live URLs play as MPEG-TS: ".m3u8" at the very end becomes ".ts", and ".ts" is appended
     // when the URL does not end with it.
@@ -74,26 +86,47 @@ public:
 
 Q_SIGNALS:
     void enginesChanged();
+    // Once per change of any of loading, qualityLabel, noAudio and playbackFailed.
+    void streamStateChanged();
+    // The engine reported new track lists.
+    void tracksChanged();
 
 private:
-    QCoro::Task<> startMpv(ContentItem item);
-    void startVlc(const ContentItem &item);
+    struct StreamState
+    {
+        bool loading = true;
+        QString qualityLabel;
+        bool noAudio = false;
+        bool failed = false;
+        bool operator==(const StreamState &) const = default;
+    };
+
+    QCoro::Task<> startMpv(ContentItem item, bool muted);
+    void startVlc(const ContentItem &item, bool muted);
     void onTracks(const TrackLists &tracks);
     void onStreamPlaying();
     void onStreamFailed(const QString &reason);
     void onStreamEnded();
-    // The current item's stream has just been (re)opened.
+    // The current item's stream is being (re)opened: loading, nothing known about it yet.
     void resetStreamState();
+    void setStream(const StreamState &next);
+    void setLoading(bool loading);
     void onVideoParams(const VideoParams &params);
+    // After 5 seconds, an audio list without real tracks raises the no-audio notice.
+    void armNoAudioCheck();
+    void recordProgress();
     void disconnectEngines();
 
-    PlaybackScreen *m_screen;
     EngineFactory *m_factory;
+    QString m_profileId;
     ProgressRecorder m_recordProgress;
     std::unique_ptr<MpvEngine> m_mpv;
     std::unique_ptr<VlcEngine> m_vlc;
     QList<QMetaObject::Connection> m_subscriptions;
     QTimer m_audioCheck;
+    // The item the engines play, or were last asked to.
+    ContentItem m_item;
+    StreamState m_stream;
     // The current stream has played since it was opened; a dropped live stream was reopened.
     bool m_streamPlayed = false;
     bool m_reopened = false;

@@ -9,13 +9,12 @@ PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentIte
                            Services services, EngineFactory *engineFactory, WindowControl *window,
                            QObject *parent)
     : Screen(parent)
-    , m_profileId(std::move(profileId))
     , m_items(std::move(items))
     , m_currentIndex(index)
     , m_currentItem(index >= 0 && index < m_items.size() ? m_items.at(index) : item)
     , m_services(std::move(services))
     , m_window(window)
-    , m_engines(this, engineFactory, m_services.recordProgress)
+    , m_engines(engineFactory, std::move(profileId), m_services.recordProgress)
 {
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, [this] {
@@ -23,6 +22,8 @@ PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentIte
             setControlsVisible(false);
     });
     connect(&m_engines, &PlaybackEngines::enginesChanged, this, &PlayerScreen::watchEngines);
+    connect(&m_engines, &PlaybackEngines::streamStateChanged, this, &PlayerScreen::stateChanged);
+    connect(&m_engines, &PlaybackEngines::tracksChanged, this, &PlayerScreen::tracksChanged);
     readFavorite();
     restartHideTimer();
 }
@@ -35,7 +36,7 @@ PlayerScreen::~PlayerScreen()
 void PlayerScreen::startPlayback()
 {
     if (!m_closed)
-        m_engines.start();
+        m_engines.start(m_currentItem, m_muted);
 }
 
 void PlayerScreen::watchEngines()
@@ -60,46 +61,10 @@ void PlayerScreen::watchEngines()
     Q_EMIT positionChanged();
 }
 
-void PlayerScreen::setLoading(bool loading)
-{
-    if (loading == m_loading)
-        return;
-    m_loading = loading;
-    Q_EMIT stateChanged();
-}
-
-void PlayerScreen::setQualityLabel(const QString &label)
-{
-    if (label == m_qualityLabel)
-        return;
-    m_qualityLabel = label;
-    Q_EMIT stateChanged();
-}
-
-void PlayerScreen::setNoAudio(bool noAudio)
-{
-    if (noAudio == m_noAudio)
-        return;
-    m_noAudio = noAudio;
-    Q_EMIT stateChanged();
-}
-
-void PlayerScreen::setPlaybackFailed(bool failed)
-{
-    if (failed == m_playbackFailed)
-        return;
-    m_playbackFailed = failed;
-    Q_EMIT stateChanged();
-}
-
 QString PlayerScreen::playbackError() const
 {
-    return m_playbackFailed ? QStringLiteral("No se pudo reproducir este contenido.") : QString();
-}
-
-void PlayerScreen::tracksUpdated()
-{
-    Q_EMIT tracksChanged();
+    return m_engines.playbackFailed() ? QStringLiteral("No se pudo reproducir este contenido.")
+                                      : QString();
 }
 
 void PlayerScreen::setControlsVisible(bool visible)
@@ -229,7 +194,7 @@ void PlayerScreen::toggleMute()
 {
     m_muted = !m_muted;
     Q_EMIT stateChanged();
-    m_engines.setMuted();
+    m_engines.applyMute(m_muted);
     restartHideTimer();
 }
 
@@ -314,18 +279,13 @@ void PlayerScreen::moveBy(int step)
     const int next = m_currentIndex + step;
     if (next < 0 || next >= m_items.size())
         return;
-    m_engines.recordProgressOf(m_currentItem);
     m_currentIndex = next;
     m_currentItem = m_items.at(next);
     m_controlsVisible = true;
-    m_loading = true;
-    m_qualityLabel.clear();
-    m_noAudio = false;
-    m_playbackFailed = false;
     Q_EMIT stateChanged();
     readFavorite();
-    if (!m_engines.openInRunningEngine())
-        m_engines.start();
+    if (!m_engines.openInRunningEngine(m_currentItem))
+        m_engines.start(m_currentItem, m_muted);
     restartHideTimer();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "PlaybackEngines.h"
-#include "PlaybackScreen.h"
 #include "catalogue/ContentItem.h"
 #include "screens/components/Screen.h"
 
@@ -16,8 +15,10 @@
 
 class WindowControl;
 
-// The full-window player: its state and operations. PlayerScreenView.qml draws it.
-class PlayerScreen : public Screen, public PlaybackScreen
+// The full-window player: its state and operations. PlayerScreenView.qml draws it. The stream's
+// state (loading, quality label, no audio, failure) belongs to the engines; the screen reads it
+// from them and passes their change notifications on as its own stateChanged.
+class PlayerScreen : public Screen
 {
     Q_OBJECT
     QML_ELEMENT
@@ -69,17 +70,9 @@ public:
                  QObject *parent = nullptr);
     ~PlayerScreen() override;
 
-    // PlaybackScreen
-    ContentItem currentItem() const override { return m_currentItem; }
-    QString profileId() const override { return m_profileId; }
-    bool muted() const override { return m_muted; }
-    bool loading() const override { return m_loading; }
-    void setLoading(bool loading) override;
-    void setQualityLabel(const QString &label) override;
-    void setNoAudio(bool noAudio) override;
-    void setPlaybackFailed(bool failed) override;
-    void tracksUpdated() override;
-
+    ContentItem currentItem() const { return m_currentItem; }
+    bool muted() const { return m_muted; }
+    bool loading() const { return m_engines.loading(); }
     int currentIndex() const { return m_currentIndex; }
     bool isLive() const { return m_currentItem.isLive(); }
     bool isEpisode() const { return m_currentItem.category() == u"series"; }
@@ -88,9 +81,9 @@ public:
     bool fullScreen() const { return m_fullScreen; }
     bool locked() const { return m_locked; }
     bool pip() const { return m_pip; }
-    bool noAudio() const { return m_noAudio; }
+    bool noAudio() const { return m_engines.noAudio(); }
     VideoFit fit() const { return m_fit; }
-    QString qualityLabel() const { return m_qualityLabel; }
+    QString qualityLabel() const { return m_engines.qualityLabel(); }
     QString playbackError() const;
     bool showPrevious() const;
     bool showNext() const;
@@ -158,7 +151,6 @@ private:
     void watchEngines();
     void setControlsVisible(bool visible);
 
-    QString m_profileId;
     QList<ContentItem> m_items;
     int m_currentIndex;
     ContentItem m_currentItem;
@@ -169,16 +161,12 @@ private:
     QList<QMetaObject::Connection> m_engineConnections;
 
     bool m_controlsVisible = true;
-    bool m_loading = true;
     bool m_favorite = false;
     bool m_fullScreen = false;
     bool m_muted = false;
     bool m_locked = false;
     bool m_pip = false;
-    bool m_noAudio = false;
-    bool m_playbackFailed = false;
     VideoFit m_fit = Contain;
-    QString m_qualityLabel;
     bool m_vlcPlaying = true;
     bool m_exitConfirmationOpen = false;
     bool m_closed = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "player/EngineFactory.h"
-#include "player/PlaybackScreen.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
@@ -148,28 +147,4 @@ public:
         vlcMade << engine.get();
         return engine;
     }
-};
-
-// The screen fields the engine layer reads and writes.
-class FakePlaybackScreen : public PlaybackScreen
-{
-public:
-    ContentItem item;
-    QString profile = QStringLiteral("p1");
-    bool isMuted = false;
-    bool isLoading = true;
-    QString quality;
-    bool noAudioShown = false;
-    bool failedShown = false;
-    int trackRedraws = 0;
-
-    ContentItem currentItem() const override { return item; }
-    QString profileId() const override { return profile; }
-    bool muted() const override { return isMuted; }
-    bool loading() const override { return isLoading; }
-    void setLoading(bool loading) override { isLoading = loading; }
-    void setQualityLabel(const QString &label) override { quality = label; }
-    void setNoAudio(bool noAudio) override { noAudioShown = noAudio; }
-    void setPlaybackFailed(bool failed) override { failedShown = failed; }
-    void tracksUpdated() override { ++trackRedraws; }
 };

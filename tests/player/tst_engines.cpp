@@ -1,8 +1,8 @@
 // The real engines on generated media served over loopback, on an X server.
-#include "FakeEngines.h"
 #include "MediaServer.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/DisplayWakeLock.h"
+#include "player/EngineFactory.h"
 #include "player/LibMpvEngine.h"
 #include "player/LibVlcEngine.h"
 #include "player/MpvLibrary.h"
@@ -256,14 +256,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QString, kind);
-        FakePlaybackScreen screen;
-        screen.item = ContentItem(QStringLiteral("x_1"), QStringLiteral("X"), {},
-                                  m_server->baseUrl() + path, kind);
+        const ContentItem item(QStringLiteral("x_1"), QStringLiteral("X"), {},
+                               m_server->baseUrl() + path, kind);
         NativeEngineFactory factory({silentMpv, silentVlc});
-        PlaybackEngines engines(&screen, &factory, {});
-        engines.start();
-        QTRY_VERIFY_WITH_TIMEOUT(screen.failedShown, 15000);
-        QVERIFY(!screen.isLoading);
+        PlaybackEngines engines(&factory, QStringLiteral("p1"), {});
+        engines.start(item, false);
+        QTRY_VERIFY_WITH_TIMEOUT(engines.playbackFailed(), 15000);
+        QVERIFY(!engines.loading());
     }
 
     // Zapping away from a dead stream: its error, still on its way, is not the new stream's.
@@ -339,33 +338,32 @@ private Q_SLOTS:
         const int before = DisplayWakeLock::shared().count();
         const auto held = [before] { return DisplayWakeLock::shared().count() - before; };
 
-        FakePlaybackScreen screen;
-        screen.item = ContentItem(QStringLiteral("vod_1"), QStringLiteral("Uno"), {}, movieUrl(),
-                                  QStringLiteral("movie"));
+        const ContentItem movie(QStringLiteral("vod_1"), QStringLiteral("Uno"), {}, movieUrl(),
+                                QStringLiteral("movie"));
         NativeEngineFactory factory({silentMpv, silentVlc});
-        PlaybackEngines engines(&screen, &factory, {});
+        PlaybackEngines engines(&factory, QStringLiteral("p1"), {});
         // What the view's binding does in the player.
         connect(&engines, &PlaybackEngines::enginesChanged, view,
                 [view, &engines] { view->setEngine(engines.mpv()); });
-        engines.start();
-        QVERIFY(screen.isLoading);
-        QTRY_VERIFY_WITH_TIMEOUT(!screen.isLoading && engines.mpv()->position() > 0.5, 15000);
+        engines.start(movie, false);
+        QVERIFY(engines.loading());
+        QTRY_VERIFY_WITH_TIMEOUT(!engines.loading() && engines.mpv()->position() > 0.5, 15000);
         QCOMPARE(held(), 1);
 
         engines.pauseAll();
         QTRY_COMPARE_WITH_TIMEOUT(held(), 0, 5000);
-        QVERIFY(!screen.isLoading); // a pause is not loading
+        QVERIFY(!engines.loading()); // a pause is not loading
         engines.playAll();
         QTRY_COMPARE_WITH_TIMEOUT(held(), 1, 5000);
-        QVERIFY(!screen.isLoading);
+        QVERIFY(!engines.loading());
         engines.release();
         QCOMPARE(held(), 0);
 
-        screen.item = ContentItem(QStringLiteral("vod_2"), QStringLiteral("Dos"), {},
+        const ContentItem missing(QStringLiteral("vod_2"), QStringLiteral("Dos"), {},
                                   m_server->baseUrl() + QStringLiteral("/media/missing.mp4"),
                                   QStringLiteral("movie"));
-        engines.start();
-        QTRY_VERIFY_WITH_TIMEOUT(screen.failedShown, 15000);
+        engines.start(missing, false);
+        QTRY_VERIFY_WITH_TIMEOUT(engines.playbackFailed(), 15000);
         QCOMPARE(held(), 0);
         engines.release();
         delete view;

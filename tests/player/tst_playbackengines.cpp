@@ -4,6 +4,7 @@
 #include "player/TrackChoice.h"
 
 #include <QCoro/QCoroTask>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -62,7 +63,6 @@ class TestPlaybackEngines : public QObject
 {
     Q_OBJECT
 
-    FakePlaybackScreen screen;
     FakeEngineFactory factory;
     QList<Recorded> recorded;
     std::unique_ptr<PlaybackEngines> engines;
@@ -70,14 +70,13 @@ class TestPlaybackEngines : public QObject
 private Q_SLOTS:
     void init()
     {
-        screen = FakePlaybackScreen();
         factory.log.clear();
         factory.mpvMade.clear();
         factory.vlcMade.clear();
         factory.failingProperty.clear();
         recorded.clear();
         engines = std::make_unique<PlaybackEngines>(
-            &screen, &factory,
+            &factory, QStringLiteral("p1"),
             [this](const ContentItem &item, double position, double duration,
                    const QString &profile) {
                 recorded.append({item.id(), position, duration, profile});
@@ -111,33 +110,29 @@ private Q_SLOTS:
 
     void liveStartsInLibVlcWithTsAndMutedVolume()
     {
-        screen.item = channel();
-        screen.isMuted = true;
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(channel(), true));
         QCOMPARE(factory.log, (QStringList{"vlc open http://p/live/u/pw/7.ts", "vlc volume 0"}));
         QVERIFY(engines->vlc() && !engines->mpv());
         QVERIFY(!engines->showsMpvPicture());
-        QVERIFY(screen.isLoading);
+        QVERIFY(engines->loading());
     }
 
     void liveLoadingFollowsPlayingAndBuffering()
     {
-        screen.item = channel();
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(channel(), false));
         FakeVlcEngine *vlc = factory.vlcMade.last();
         vlc->report(true);
-        QVERIFY(!screen.isLoading);
+        QVERIFY(!engines->loading());
         vlc->buffering(true);
-        QVERIFY(screen.isLoading);
+        QVERIFY(engines->loading());
         vlc->buffering(false);
-        QVERIFY(!screen.isLoading);
+        QVERIFY(!engines->loading());
     }
 
     void movieStartsWithItsPropertiesThenResumes()
     {
-        screen.item = movie(95, QStringLiteral("http://p/movie/u/pw/1.m3u8"));
-        screen.isMuted = true;
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(
+            engines->start(movie(95, QStringLiteral("http://p/movie/u/pw/1.m3u8")), true));
         QCOMPARE(
             factory.log,
             (QStringList{"mpv set cache-secs=0", "mpv set cache-pause=no", "mpv set index=fast",
@@ -148,17 +143,15 @@ private Q_SLOTS:
 
     void movieAtZeroIsNotSought()
     {
-        screen.item = movie(0);
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(movie(0), false));
         QVERIFY(!factory.log.join(u'|').contains(QStringLiteral("seek")));
         QVERIFY(factory.log.contains(QStringLiteral("mpv volume 100")));
     }
 
     void closingInsideTheResumeDelaySeeksNothing()
     {
-        screen.item = movie(95);
         engines->resumeDelay = 200ms;
-        auto task = engines->start(); // waits in the resume delay
+        auto task = engines->start(movie(95), false); // waits in the resume delay
         engines->release();
         QTest::qWait(300);
         QVERIFY(!factory.log.join(u'|').contains(QStringLiteral("seek")));
@@ -167,11 +160,10 @@ private Q_SLOTS:
     void aRefusedPropertyLogsOnceAndSkipsTheRest()
     {
         factory.failingProperty = QStringLiteral("cache-pause");
-        screen.item = movie();
         captured.clear();
         DiagnosticLog::install();
         DiagnosticLog::setSink(capture);
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(movie(), false));
         DiagnosticLog::setSink(nullptr);
         qInstallMessageHandler(nullptr);
         QCOMPARE(captured.size(), 1);
@@ -183,8 +175,7 @@ private Q_SLOTS:
 
     void releaseRecordsProgressOnlyForOnDemandItems()
     {
-        screen.item = movie();
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(movie(), false));
         factory.mpvMade.last()->currentPosition = 1200.6;
         factory.mpvMade.last()->currentDuration = 2700;
         engines->release();
@@ -196,8 +187,7 @@ private Q_SLOTS:
         QCOMPARE(factory.log.mid(factory.log.size() - 2), (QStringList{"mpv stop", "mpv dispose"}));
         QVERIFY(!engines->mpv());
 
-        screen.item = channel();
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(channel(), false));
         engines->release();
         QCOMPARE(recorded.size(), 1);
         QCOMPARE(factory.log.mid(factory.log.size() - 2), (QStringList{"vlc stop", "vlc dispose"}));
@@ -205,10 +195,8 @@ private Q_SLOTS:
 
     void startReleasesTheOtherEngineFirst()
     {
-        screen.item = channel();
-        QCoro::waitFor(engines->start());
-        screen.item = movie();
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(channel(), false));
+        QCoro::waitFor(engines->start(movie(), false));
         QVERIFY(engines->mpv() && !engines->vlc());
         QVERIFY(factory.log.indexOf(QStringLiteral("vlc dispose")) <
                 factory.log.indexOf(QStringLiteral("mpv set cache-secs=0")));
@@ -216,57 +204,50 @@ private Q_SLOTS:
 
     void muteTouchesOnlyTheEngineInUse()
     {
-        screen.item = movie();
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(movie(), false));
         factory.log.clear();
-        screen.isMuted = true;
-        engines->setMuted();
+        engines->applyMute(true);
         QCOMPARE(factory.log, QStringList{"mpv volume 0"});
 
         // A live channel reached inside the running libmpv engine is muted there.
-        screen.item = channel();
+        engines->openInRunningEngine(channel());
         factory.log.clear();
-        screen.isMuted = false;
-        engines->setMuted();
+        engines->applyMute(false);
         QCOMPARE(factory.log, QStringList{"mpv volume 100"});
     }
 
     void liveChannelInRunningMpvEngineShowsItsPictureAndChecksAudio()
     {
-        screen.item = movie();
-        QCoro::waitFor(engines->start());
-        screen.item = channel();
+        QCoro::waitFor(engines->start(movie(), false));
         factory.log.clear();
-        QVERIFY(engines->openInRunningEngine());
+        QVERIFY(engines->openInRunningEngine(channel()));
         // The URL is opened unchanged, and the picture drawn is libmpv's.
         QCOMPARE(factory.log, QStringList{"mpv open http://p/live/u/pw/7.m3u8"});
         QVERIFY(engines->showsMpvPicture());
-        QTRY_VERIFY(screen.noAudioShown);
+        QTRY_VERIFY(engines->noAudio());
     }
 
     void noAudioCheckStaysQuietWithAnAudioTrack()
     {
-        screen.item = movie();
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(movie(), false));
         factory.mpvMade.last()->currentTracks =
             lists({track(QStringLiteral("1"), QStringLiteral("spa"))});
-        screen.item = channel();
-        engines->openInRunningEngine();
+        engines->openInRunningEngine(channel());
         QTest::qWait(60);
-        QVERIFY(!screen.noAudioShown);
+        QVERIFY(!engines->noAudio());
     }
 
     void trackReportsRunTheChoiceForOnDemandItems()
     {
-        screen.item = movie();
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(movie(), false));
         FakeMpvEngine *mpv = factory.mpvMade.last();
+        QSignalSpy redraws(engines.get(), &PlaybackEngines::tracksChanged);
         factory.log.clear();
         mpv->reportTracks(lists({track(QStringLiteral("1"), QStringLiteral("eng")),
                                  track(QStringLiteral("2"), QStringLiteral("spa"))},
                                 {track(QStringLiteral("1"), QStringLiteral("spa"))}));
         QCOMPARE(factory.log, (QStringList{"mpv aid 2", "mpv sid no"}));
-        QCOMPARE(screen.trackRedraws, 1);
+        QCOMPARE(redraws.size(), 1);
     }
 
     // Events, in order, from the engine playing the item: "plays", "fails" or "ends".
@@ -297,8 +278,7 @@ private Q_SLOTS:
         QFETCH(QStringList, events);
         QFETCH(int, opens);
         QFETCH(bool, failed);
-        screen.item = live ? channel() : movie();
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(live ? channel() : movie(), false));
         for (const QString &event : std::as_const(events)) {
             if (FakeVlcEngine *vlc = factory.vlcMade.value(0)) {
                 if (event == u"plays")
@@ -316,10 +296,33 @@ private Q_SLOTS:
         const QString open = live ? QStringLiteral("vlc open http://p/live/u/pw/7.ts")
                                   : QStringLiteral("mpv open http://p/movie/u/pw/1.mp4");
         QCOMPARE(factory.log.count(open), opens);
-        QCOMPARE(screen.failedShown, failed);
+        QCOMPARE(engines->playbackFailed(), failed);
         // The indicator turns while a dropped channel is reopened, and stops once it failed.
-        QCOMPARE(screen.isLoading, opens > 1 && !failed);
+        QCOMPARE(engines->loading(), opens > 1 && !failed);
         QCOMPARE(factory.mpvMade.size() + factory.vlcMade.size(), 1);
+    }
+
+    // One notification per change, however many of the four properties it touches; none without
+    // a change.
+    void streamStateNotifiesOncePerChange()
+    {
+        QCoro::waitFor(engines->start(channel(), false));
+        FakeVlcEngine *vlc = factory.vlcMade.last();
+        QSignalSpy changed(engines.get(), &PlaybackEngines::streamStateChanged);
+        vlc->report(true); // plays: loading ends
+        QCOMPARE(changed.size(), 1);
+        vlc->buffering(false);
+        QCOMPARE(changed.size(), 1);
+        vlc->fail(); // dropped: opened again, loading
+        vlc->fail(); // cannot be reopened: loading ends as the failure shows
+        QCOMPARE(changed.size(), 3);
+        QVERIFY(!engines->loading() && engines->playbackFailed());
+        vlc->fail(); // nothing new
+        QCOMPARE(changed.size(), 3);
+        // A move clears the failure and starts loading again.
+        engines->openInRunningEngine(channel(QStringLiteral("http://p/live/u/pw/8.m3u8")));
+        QCOMPARE(changed.size(), 4);
+        QVERIFY(engines->loading() && !engines->playbackFailed());
     }
 
     void qualityLabel_data()
@@ -337,11 +340,10 @@ private Q_SLOTS:
     {
         QFETCH(int, height);
         QFETCH(QString, label);
-        screen.item = movie();
-        QCoro::waitFor(engines->start());
+        QCoro::waitFor(engines->start(movie(), false));
         Q_EMIT factory.mpvMade.last()->videoParamsChanged(VideoParams{720});
         Q_EMIT factory.mpvMade.last()->videoParamsChanged(VideoParams{height});
-        QCOMPARE(screen.quality, label);
+        QCOMPARE(engines->qualityLabel(), label);
     }
 
     void trackChoice_data()

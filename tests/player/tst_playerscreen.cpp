@@ -411,6 +411,19 @@ private Q_SLOTS:
         QVERIFY(screen->exitConfirmationOpen());
     }
 
+    // The view redraws on the screen's own signals: what the engines find out reaches them.
+    void engineNewsReachTheView()
+    {
+        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        QSignalSpy state(screen.get(), &PlayerScreen::stateChanged);
+        QSignalSpy tracks(screen.get(), &PlayerScreen::tracksChanged);
+        factory.mpvMade.last()->plays();
+        QCOMPARE(state.size(), 1);
+        QVERIFY(!screen->loading());
+        factory.mpvMade.last()->reportTracks(TrackLists{});
+        QCOMPARE(tracks.size(), 1);
+    }
+
     void trackMenusListEveryEntryAndChoose()
     {
         auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);

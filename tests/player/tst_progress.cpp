@@ -1,8 +1,8 @@
 // The real libmpv engine and the real watch history: an item opened with a resume position
 // starts there, and closing the player records where it was left.
-#include "FakeEngines.h"
 #include "MediaServer.h"
 #include "StateFixture.h"
+#include "player/EngineFactory.h"
 #include "player/MpvLibrary.h"
 #include "player/MpvNames.h"
 #include "player/PlaybackEngines.h"
@@ -29,18 +29,17 @@ private Q_SLOTS:
         HistoryService history(*state.store, *state.protector);
         std::vector<QCoro::Task<bool>> saves;
 
-        FakePlaybackScreen screen;
-        screen.item = ContentItem(QStringLiteral("vod_42"), QStringLiteral("Larga"), {},
-                                  server.baseUrl() + QStringLiteral("/media/long.mp4"),
-                                  QStringLiteral("movie"))
-                          .withLastPosition(95);
+        const ContentItem movie = ContentItem(QStringLiteral("vod_42"), QStringLiteral("Larga"), {},
+                                              server.baseUrl() + QStringLiteral("/media/long.mp4"),
+                                              QStringLiteral("movie"))
+                                      .withLastPosition(95);
         NativeEngineFactory factory({{{MpvNames::kAudioOutput, QStringLiteral("null")}}, {}});
         PlaybackEngines engines(
-            &screen, &factory,
+            &factory, QStringLiteral("p1"),
             [&](const ContentItem &item, double position, double duration, const QString &profile) {
                 saves.push_back(history.saveProgress(item, position, duration, profile));
             });
-        engines.start();
+        engines.start(movie, false);
         QTRY_VERIFY_WITH_TIMEOUT(engines.mpv() && engines.mpv()->position() >= 96.0, 20000);
         QVERIFY(engines.mpv()->position() < 110.0);
         engines.release();
