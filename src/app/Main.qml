@@ -12,21 +12,21 @@ ApplicationWindow {
     height: 720
     title: App.applicationTitle
     color: "transparent"
-    font.family: "Roboto"
+    font.family: Theme.fontFamily
 
     palette {
-        window: "#0F0F0F"
-        windowText: "#FFFFFF"
-        base: "#181818"
-        alternateBase: "#141414"
-        text: "#FFFFFF"
-        button: "#E50914"
-        buttonText: "#FFFFFF"
-        highlight: "#E50914"
-        highlightedText: "#FFFFFF"
-        placeholderText: Qt.rgba(1, 1, 1, 0.54)
-        toolTipBase: "#181818"
-        toolTipText: "#FFFFFF"
+        window: Theme.background
+        windowText: Theme.text
+        base: Theme.dialog
+        alternateBase: Theme.rail
+        text: Theme.text
+        button: Theme.accent
+        buttonText: Theme.text
+        highlight: Theme.accent
+        highlightedText: Theme.text
+        placeholderText: Theme.textHint
+        toolTipBase: Theme.dialog
+        toolTipText: Theme.text
     }
 
     // Artwork fallbacks go to the deployment's services.
@@ -46,7 +46,7 @@ ApplicationWindow {
         navigator: App.navigator
         initialItem: Page {
             background: Rectangle {
-                color: "#0F0F0F"
+                color: Theme.background
             }
         }
     }

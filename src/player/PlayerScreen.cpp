@@ -24,6 +24,7 @@ PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentIte
     connect(&m_engines, &PlaybackEngines::enginesChanged, this, &PlayerScreen::watchEngines);
     connect(&m_engines, &PlaybackEngines::streamStateChanged, this, &PlayerScreen::stateChanged);
     connect(&m_engines, &PlaybackEngines::tracksChanged, this, &PlayerScreen::tracksChanged);
+    connect(this, &PlayerScreen::tracksChanged, this, &PlayerScreen::fillTrackMenu);
     readFavorite();
     restartHideTimer();
 }
@@ -297,6 +298,13 @@ void PlayerScreen::back()
         requestExit();
 }
 
+bool PlayerScreen::handleBack()
+{
+    if (!m_locked && !m_pip)
+        back();
+    return true;
+}
+
 void PlayerScreen::click()
 {
     if (m_pip)
@@ -323,7 +331,7 @@ bool PlayerScreen::handleKey(int key)
 {
     if (m_locked || m_pip)
         return false;
-    const bool exitKey = key == Qt::Key_Escape || key == Qt::Key_Backspace;
+    const bool exitKey = key == Qt::Key_Escape || key == Qt::Key_Backspace || key == Qt::Key_Back;
     if (m_controlsVisible) {
         restartHideTimer();
         if (!exitKey)
@@ -348,57 +356,38 @@ bool PlayerScreen::handleKey(int key)
     return true;
 }
 
-bool PlayerScreen::openTrackMenu(bool)
+bool PlayerScreen::openTrackMenu(bool audio)
 {
     if (isLive() || !m_engines.mpv())
         return false;
     m_hideTimer.stop();
+    m_trackMenuOpen = true;
+    m_trackMenu.show(audio, {}, {});
+    fillTrackMenu();
     return true;
 }
 
-QString PlayerScreen::trackRowText(const TrackInfo &track)
+void PlayerScreen::fillTrackMenu()
 {
-    if (!track.titleText().isEmpty())
-        return track.titleText();
-    if (!track.languageText().isEmpty())
-        return track.languageText().toUpper();
-    return QStringLiteral("Pista ") + track.id;
-}
-
-QVariantList PlayerScreen::trackMenuRows(bool audio) const
-{
-    QVariantList rows;
     const MpvEngine *mpv = m_engines.mpv();
-    if (!mpv)
-        return rows;
+    if (!m_trackMenuOpen || !mpv)
+        return;
+    const bool audio = m_trackMenu.audio();
     const TrackLists lists = mpv->tracks();
-    const QString selected = audio ? mpv->selectedAudio().id : mpv->selectedSubtitle().id;
-    for (const TrackInfo &track : audio ? lists.audio : lists.subtitle) {
-        rows << QVariantMap{{QStringLiteral("id"), track.id},
-                            {QStringLiteral("text"), trackRowText(track)},
-                            {QStringLiteral("selected"), track.id == selected}};
-    }
-    return rows;
+    m_trackMenu.show(audio, audio ? lists.audio : lists.subtitle,
+                     audio ? mpv->selectedAudio().id : mpv->selectedSubtitle().id);
 }
 
-void PlayerScreen::chooseTrack(bool audio, int row)
+void PlayerScreen::chooseTrack(int row)
 {
     MpvEngine *mpv = m_engines.mpv();
-    if (mpv && !isLive()) {
-        const TrackLists lists = mpv->tracks();
-        const QList<TrackInfo> &list = audio ? lists.audio : lists.subtitle;
-        TrackInfo track;
-        if (row < 0)
-            track = audio ? TrackInfo::autoTrack() : TrackInfo::noTrack();
-        else if (row < list.size())
-            track = list.at(row);
-        // An engine that refuses the track changes nothing; the menu closes all the same.
-        if (!track.id.isEmpty()) {
-            if (audio)
-                mpv->setAudioTrack(track);
-            else
-                mpv->setSubtitleTrack(track);
-        }
+    const TrackInfo track = m_trackMenu.trackAt(row);
+    // An engine that refuses the track changes nothing; the menu closes all the same.
+    if (mpv && m_trackMenuOpen && !isLive() && !track.id.isEmpty()) {
+        if (m_trackMenu.audio())
+            mpv->setAudioTrack(track);
+        else
+            mpv->setSubtitleTrack(track);
         Q_EMIT tracksChanged();
     }
     trackMenuClosed();
@@ -406,6 +395,7 @@ void PlayerScreen::chooseTrack(bool audio, int row)
 
 void PlayerScreen::trackMenuClosed()
 {
+    m_trackMenuOpen = false;
     restartHideTimer();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlaybackEngines.h"
+#include "TrackListModel.h"
 #include "catalogue/ContentItem.h"
 #include "screens/components/Screen.h"
 
@@ -48,6 +49,8 @@ class PlayerScreen : public Screen
     Q_PROPERTY(QString durationText READ durationText NOTIFY positionChanged)
     Q_PROPERTY(bool exitConfirmationOpen READ exitConfirmationOpen NOTIFY stateChanged)
     Q_PROPERTY(PlaybackEngines *engines READ engines CONSTANT)
+    // The rows of the open track menu.
+    Q_PROPERTY(TrackListModel *trackMenu READ trackMenu CONSTANT)
 
 public:
     enum VideoFit
@@ -95,6 +98,7 @@ public:
     QString durationText() const;
     bool exitConfirmationOpen() const { return m_exitConfirmationOpen; }
     PlaybackEngines *engines() { return &m_engines; }
+    TrackListModel *trackMenu() { return &m_trackMenu; }
 
     // "01:05" below an hour, "1:02:05" from one hour on.
     static QString formatTime(qint64 seconds);
@@ -117,24 +121,20 @@ public:
     Q_INVOKABLE void moveBy(int step);
     // The back button: leaves full screen, else asks whether to leave.
     Q_INVOKABLE void back();
-    bool handleBack() override
-    {
-        back();
-        return true;
-    }
+    // The platform's back action (Escape, Backspace, a remote's Back) that no control took:
+    // always refused; asks whether to leave, except while locked or in picture in picture,
+    // where no key acts.
+    bool handleBack() override;
     Q_INVOKABLE void click();
     Q_INVOKABLE void doubleClick();
     // A key-down not consumed by a focused control; true when the screen handled it.
     Q_INVOKABLE bool handleKey(int key);
-    // The track menus: open only for an on-demand item while the libmpv engine exists.
+    // The track menus: open only for an on-demand item while the libmpv engine exists; the rows
+    // (trackMenu) follow the engine's lists while the menu is open.
     Q_INVOKABLE bool openTrackMenu(bool audio);
-    // Rows after the fixed first one: {id, text, selected}, following the engine's lists.
-    Q_INVOKABLE QVariantList trackMenuRows(bool audio) const;
-    // Index -1 is the fixed first row ("Audio Automático (Default)" / "Subtítulos Desactivados").
-    Q_INVOKABLE void chooseTrack(bool audio, int row);
+    // A row of trackMenu; row 0 is the fixed choice ("auto" audio, subtitles off).
+    Q_INVOKABLE void chooseTrack(int row);
     Q_INVOKABLE void trackMenuClosed();
-    // A row's text: the title, else the language in capitals, else "Pista " and the id.
-    static QString trackRowText(const TrackInfo &track);
     Q_INVOKABLE void requestExit();
     Q_INVOKABLE void answerExit(bool leave);
     // Whenever the screen goes away: restores the window and releases the engines.
@@ -150,6 +150,7 @@ private:
     QCoro::Task<> toggleFavoriteTask();
     void watchEngines();
     void setControlsVisible(bool visible);
+    void fillTrackMenu();
 
     QList<ContentItem> m_items;
     int m_currentIndex;
@@ -159,6 +160,8 @@ private:
     PlaybackEngines m_engines;
     QTimer m_hideTimer;
     QList<QMetaObject::Connection> m_engineConnections;
+    TrackListModel m_trackMenu;
+    bool m_trackMenuOpen = false;
 
     bool m_controlsVisible = true;
     bool m_favorite = false;

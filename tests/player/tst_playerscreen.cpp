@@ -202,6 +202,8 @@ private Q_SLOTS:
         screen->lock();
         QVERIFY(!screen->controlsVisible());
         QVERIFY(!screen->handleKey(Qt::Key_Escape));
+        QVERIFY(screen->handleBack()); // refused, and no question either
+        QVERIFY(!screen->exitConfirmationOpen());
         screen->doubleClick();
         QVERIFY(!screen->fullScreen());
         screen->click(); // shows the unlock button, which stays
@@ -238,6 +240,8 @@ private Q_SLOTS:
         QCOMPARE(window.calls, (QStringList{"fullScreen 0", "unmaximize", "titleBar 0", "onTop 1",
                                             "size 400x225", "bottomRight"}));
         QVERIFY(!screen->handleKey(Qt::Key_Escape));
+        QVERIFY(screen->handleBack());
+        QVERIFY(!screen->exitConfirmationOpen());
         screen->click();
         QVERIFY(!screen->controlsVisible());
         window.calls.clear();
@@ -439,20 +443,33 @@ private Q_SLOTS:
         QVERIFY(screen->openTrackMenu(true));
         QTest::qWait(60);
         QVERIFY(screen->controlsVisible()); // the menu holds the overlay
-        const QVariantList rows = screen->trackMenuRows(true);
-        // With the fixed first row drawn by the view, five rows in all.
-        QCOMPARE(rows.size(), 4);
-        QStringList texts;
-        for (const QVariant &row : rows)
-            texts << row.toMap().value(QStringLiteral("text")).toString();
-        QCOMPARE(texts, (QStringList{"Pista auto", "Pista no", "ENG", "Español"}));
-        QVERIFY(rows[3].toMap().value(QStringLiteral("selected")).toBool());
+        const TrackListModel *menu = screen->trackMenu();
+        const auto texts = [menu] {
+            QStringList out;
+            for (int row = 0; row < menu->rowCount(); ++row)
+                out << menu->index(row).data(TrackListModel::TextRole).toString();
+            return out;
+        };
+        // The fixed row, the two pseudo-entries, then the stream's tracks.
+        QCOMPARE(texts(), (QStringList{"Audio Automático (Default)", "Pista auto", "Pista no",
+                                       "ENG", "Español"}));
+        QVERIFY(menu->index(4).data(TrackListModel::SelectedRole).toBool());
+        QVERIFY(!menu->index(0).data(TrackListModel::SelectedRole).toBool());
+        // The rows follow the engine's lists while the menu is open.
+        tracks.audio.removeLast();
+        mpv->reportTracks(tracks);
+        QCOMPARE(texts().size(), 4);
 
         factory.log.clear();
-        screen->chooseTrack(false, -1);
-        QCOMPARE(factory.log, QStringList{"mpv sid no"});
-        screen->chooseTrack(true, 2);
+        screen->chooseTrack(3);
         QCOMPARE(factory.log.last(), QStringLiteral("mpv aid 1"));
+        factory.log.clear();
+        screen->chooseTrack(0); // the menu has closed: nothing
+        QVERIFY(!factory.log.contains(QStringLiteral("mpv aid auto")));
+        QVERIFY(screen->openTrackMenu(false));
+        QCOMPARE(texts().first(), QStringLiteral("Subtítulos Desactivados"));
+        screen->chooseTrack(0);
+        QCOMPARE(factory.log.last(), QStringLiteral("mpv sid no"));
         QTRY_VERIFY(!screen->controlsVisible()); // the hide timer runs again after a choice
     }
 

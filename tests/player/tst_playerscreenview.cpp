@@ -3,6 +3,8 @@
 #include "player/PlayerScreen.h"
 
 #include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -14,7 +16,7 @@ class Screens : public QObject
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE PlayerScreen *make(bool live, int listSize)
+    Q_INVOKABLE PlayerScreen *make(bool live, int listSize, int hideDelayMs = 150)
     {
         auto *factory = new FakeEngineFactory;
         QList<ContentItem> list;
@@ -24,13 +26,42 @@ public:
                                 {}, QStringLiteral("http://p/x/%1.m3u8").arg(i), kind);
         auto *screen =
             new PlayerScreen(list.value(0), QStringLiteral("p1"), list, 0, {}, factory, nullptr);
-        screen->hideDelay = std::chrono::milliseconds(150);
+        screen->hideDelay = std::chrono::milliseconds(hideDelayMs);
         screen->restartHideTimer();
         screen->startPlayback();
-        connect(screen, &QObject::destroyed, [factory] { delete factory; });
+        if (!factory->mpvMade.isEmpty()) {
+            FakeMpvEngine *mpv = factory->mpvMade.last();
+            mpv->currentDuration = 600;
+            Q_EMIT mpv->positionChanged(0);
+        }
+        m_factory = factory;
+        connect(screen, &QObject::destroyed, [this, factory] {
+            if (m_factory == factory)
+                m_factory = nullptr;
+            delete factory;
+        });
         QQmlEngine::setObjectOwnership(screen, QQmlEngine::JavaScriptOwnership);
         return screen;
     }
+
+    // What the engines of the screen made last were asked since the last clearCalls().
+    Q_INVOKABLE QStringList calls() const { return m_factory ? m_factory->log : QStringList(); }
+    Q_INVOKABLE void clearCalls()
+    {
+        if (m_factory)
+            m_factory->log.clear();
+    }
+
+    // What a screen reader says for an item: how keys-only tests find controls.
+    Q_INVOKABLE QString accessibleName(QObject *item) const
+    {
+        return QQmlProperty(item, QStringLiteral("Accessible.name"), qmlContext(item))
+            .read()
+            .toString();
+    }
+
+private:
+    FakeEngineFactory *m_factory = nullptr;
 };
 
 class Setup : public QObject

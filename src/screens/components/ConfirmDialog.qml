@@ -11,6 +11,8 @@ DialogFrame {
     property string confirmText: "Aceptar"
     property bool confirmTakesInitialFocus: true
     property bool showCancel: true
+    // The confirming button's label while it has the focus (on white).
+    property color confirmFocusedLabelColor: "black"
     readonly property alias cancelButton: cancel
     readonly property alias confirmButton: confirm
 
@@ -54,6 +56,7 @@ DialogFrame {
 
             primary: true
             text: root.confirmText
+            focusedLabelColor: root.confirmFocusedLabelColor
             onClicked: root.answer(true)
         }
     ]

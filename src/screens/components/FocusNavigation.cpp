@@ -205,3 +205,14 @@ bool FocusNavigation::move(QQuickItem *scope, int key)
     focusItem(next);
     return true;
 }
+
+bool FocusNavigation::moveInto(QQuickItem *targets, int key)
+{
+    if (!targets || !targets->window())
+        return false;
+    QQuickItem *next = nextInDirection(targets, targets->window()->activeFocusItem(), key);
+    if (!next)
+        return false;
+    focusItem(next);
+    return true;
+}

@@ -26,6 +26,11 @@ public:
     // key is not an arrow), so the key can go on to other handlers.
     Q_INVOKABLE bool move(QQuickItem *scope, int key);
 
+    // Like move(), but to the best candidate inside `targets` wherever the focus is now: for
+    // screens whose rows are separate groups (Down from a top bar goes to the next row, not to
+    // whatever lies nearest).
+    Q_INVOKABLE bool moveInto(QQuickItem *targets, int key);
+
     // The candidate move() would choose from `from`, or nullptr.
     static QQuickItem *nextInDirection(QQuickItem *scope, QQuickItem *from, int key);
 

@@ -20,6 +20,8 @@ T.AbstractButton {
     implicitHeight: iconSize + 20
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
+    // What the tooltip says is what a screen reader says; buttons without one name themselves.
+    Accessible.name: toolTipText
 
     ActivationKeys.onActivated: root.clicked()
 

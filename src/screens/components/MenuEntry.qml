@@ -12,6 +12,8 @@ Rectangle {
     property bool selected: false
     property bool showCheck: true
     property bool showFocus: activeFocus
+    property color iconColor: selected ? Theme.accent : showFocus ? Theme.text : Theme.textSecondary
+    property color labelColor: selected || showFocus ? Theme.text : Theme.textSecondary
 
     signal activated
 
@@ -19,6 +21,9 @@ Rectangle {
     implicitHeight: 48
     radius: 10
     activeFocusOnTab: true
+    Accessible.role: Accessible.MenuItem
+    Accessible.name: text
+    Accessible.checked: selected
     color: showFocus ? Theme.white12 : hover.hovered ? Theme.white6 : "transparent"
 
     ActivationKeys.space: true
@@ -59,14 +64,14 @@ Rectangle {
             visible: root.iconName.length > 0
             name: root.iconName
             size: 22
-            color: root.selected ? Theme.accent : root.showFocus ? Theme.text : Theme.textSecondary
+            color: root.iconColor
         }
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             textFormat: Text.PlainText
-            color: root.selected || root.showFocus ? Theme.text : Theme.textSecondary
+            color: root.labelColor
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.bold: root.selected

@@ -2,6 +2,8 @@
 
 #include "EmbeddedFonts.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,11 @@ Theme::Theme(QObject *parent)
 QString Theme::fontFamily()
 {
     return EmbeddedFonts::textFamily();
+}
+
+int Theme::doubleClickInterval()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
 QString Theme::iconFontFamily()

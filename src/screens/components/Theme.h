@@ -39,17 +39,23 @@ class Theme : public QObject
     Q_PROPERTY(QColor white6 READ white6 CONSTANT)
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
     Q_PROPERTY(QColor badgeBackground READ badgeBackground CONSTANT)
+    Q_PROPERTY(QColor white40 READ white40 CONSTANT)
+    // Black behind text laid over a picture: a message, a subtitle line.
+    Q_PROPERTY(QColor shade READ shade CONSTANT)
+    Q_PROPERTY(QColor subtitleBackdrop READ subtitleBackdrop CONSTANT)
 
     // Type.
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     Q_PROPERTY(int fontCaption READ fontCaption CONSTANT)
+    Q_PROPERTY(int fontBadge READ fontBadge CONSTANT)
     Q_PROPERTY(int fontSmall READ fontSmall CONSTANT)
     Q_PROPERTY(int fontBody READ fontBody CONSTANT)
     Q_PROPERTY(int fontBodyLarge READ fontBodyLarge CONSTANT)
     Q_PROPERTY(int fontTitle READ fontTitle CONSTANT)
     Q_PROPERTY(int fontHeadline READ fontHeadline CONSTANT)
     Q_PROPERTY(int fontDisplay READ fontDisplay CONSTANT)
+    Q_PROPERTY(int fontSubtitle READ fontSubtitle CONSTANT)
 
     // Layout rules.
     Q_PROPERTY(int compactHeightLimit READ compactHeightLimit CONSTANT)
@@ -62,6 +68,8 @@ class Theme : public QObject
     // Motion.
     Q_PROPERTY(int focusAnimation READ focusAnimation CONSTANT)
     Q_PROPERTY(int panelAnimation READ panelAnimation CONSTANT)
+    // The platform's: a single click that may become a double click waits this long.
+    Q_PROPERTY(int doubleClickInterval READ doubleClickInterval CONSTANT)
 
 public:
     explicit Theme(QObject *parent = nullptr);
@@ -90,16 +98,21 @@ public:
     static QColor white6() { return white(0.06); }
     static QColor scrim() { return QColor::fromRgbF(0, 0, 0, 0.54f); }
     static QColor badgeBackground() { return QColor::fromRgbF(0, 0, 0, 0.78f); }
+    static QColor white40() { return white(0.40); }
+    static QColor shade() { return QColor::fromRgbF(0, 0, 0, 0.7f); }
+    static QColor subtitleBackdrop() { return QColor::fromRgbF(0, 0, 0, 2.0f / 3.0f); }
 
     static QString fontFamily();
     static QString iconFontFamily();
     static int fontCaption() { return 10; }
+    static int fontBadge() { return 11; }
     static int fontSmall() { return 12; }
     static int fontBody() { return 14; }
     static int fontBodyLarge() { return 16; }
     static int fontTitle() { return 18; }
     static int fontHeadline() { return 22; }
     static int fontDisplay() { return 28; }
+    static int fontSubtitle() { return 32; }
 
     static int compactHeightLimit() { return 450; }
     static int railCompactHeightLimit() { return 500; }
@@ -110,6 +123,7 @@ public:
 
     static int focusAnimation() { return 140; }
     static int panelAnimation() { return 200; }
+    static int doubleClickInterval();
 
     // Pages use their compact variant below a logical window height of 450.
     static bool compactFor(qreal windowHeight);

@@ -1,10 +1,13 @@
 import QtQuick
 import QtTest
+import Velmora.Components
 import Velmora.Player
 import PlayerTest
 
 Item {
     id: host
+
+    readonly property Item focused: Window.activeFocusItem
 
     width: 1280
     height: 720
@@ -21,9 +24,9 @@ Item {
         name: "PlayerScreenView"
         when: windowShown
 
-        function makeView(live, listSize) {
+        function makeView(live, listSize, hideDelayMs) {
             const view = createTemporaryObject(viewComponent, host, {
-                    "screen": Screens.make(live, listSize)
+                    "screen": Screens.make(live, listSize, hideDelayMs === undefined ? 150 : hideDelayMs)
                 });
             view.forceActiveFocus();
             return view;
@@ -33,6 +36,22 @@ Item {
             const item = findChild(view, name);
             verify(item, name);
             return item.visible;
+        }
+
+        // A control as a screen reader names it.
+        function control(item, name) {
+            if (item.visible && Screens.accessibleName(item) === name)
+                return item;
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = control(item.children[i], name);
+                if (found)
+                    return found;
+            }
+            return null;
+        }
+
+        function focusedName() {
+            return host.focused ? Screens.accessibleName(host.focused) : "";
         }
 
         function test_episodeShowsTrackButtonsAndItsPosition() {
@@ -58,13 +77,6 @@ Item {
             verify(!shown(view, "positionRow"));
         }
 
-        function test_overlayHidesAndAKeyBringsItBack() {
-            const view = makeView(false, 3);
-            tryVerify(() => !shown(view, "overlay"), 2000);
-            keyClick(Qt.Key_Down);
-            verify(shown(view, "overlay"));
-        }
-
         function test_arrowsZapWhileTheOverlayIsHidden() {
             const view = makeView(true, 5);
             tryVerify(() => !shown(view, "overlay"), 2000);
@@ -73,14 +85,188 @@ Item {
             verify(shown(view, "overlay")); // a move shows the new title
         }
 
+        // Up and Down go from row to row (top bar, centre controls, slider), Left and Right along
+        // a row; the focus starts on play/pause.
+        function test_arrowKeysMoveAcrossTheOverlay_data() {
+            return [{
+                    "tag": "starts on play/pause",
+                    "live": false,
+                    "keys": [],
+                    "focused": "Pausar"
+                }, {
+                    "tag": "left along the centre",
+                    "live": false,
+                    "keys": [Qt.Key_Left],
+                    "focused": "Retroceder 10 segundos"
+                }, {
+                    "tag": "stays at the row's end",
+                    "live": false,
+                    "keys": [Qt.Key_Left, Qt.Key_Left],
+                    "focused": "Retroceder 10 segundos"
+                }, {
+                    "tag": "right to next",
+                    "live": false,
+                    "keys": [Qt.Key_Right, Qt.Key_Right],
+                    "focused": "Episodio siguiente"
+                }, {
+                    "tag": "down to the slider",
+                    "live": false,
+                    "keys": [Qt.Key_Down],
+                    "focused": "Posición"
+                }, {
+                    "tag": "slider back up",
+                    "live": false,
+                    "keys": [Qt.Key_Down, Qt.Key_Up],
+                    "focused": "Pausar"
+                }, {
+                    "tag": "up to the top bar",
+                    "live": false,
+                    "keys": [Qt.Key_Up],
+                    "focused": "Bloquear Pantalla"
+                }, {
+                    "tag": "along the top bar",
+                    "live": false,
+                    "keys": [Qt.Key_Up, Qt.Key_Right, Qt.Key_Right],
+                    "focused": "Silenciar"
+                }, {
+                    "tag": "top bar to back",
+                    "live": false,
+                    "keys": [Qt.Key_Up, Qt.Key_Left],
+                    "focused": "Atrás"
+                }, {
+                    "tag": "top bar's last to the centre",
+                    "live": false,
+                    "keys": [Qt.Key_Up, Qt.Key_Right, Qt.Key_Right, Qt.Key_Right, Qt.Key_Right,
+                        Qt.Key_Right, Qt.Key_Right, Qt.Key_Right, Qt.Key_Down],
+                    "focused": "Episodio siguiente"
+                }, {
+                    "tag": "top bar down past the centre's row",
+                    "live": false,
+                    "keys": [Qt.Key_Up, Qt.Key_Down, Qt.Key_Down],
+                    "focused": "Posición"
+                }, {
+                    "tag": "live: previous channel",
+                    "live": true,
+                    "keys": [Qt.Key_Left],
+                    "focused": "Canal anterior"
+                }, {
+                    "tag": "live: nothing below the centre",
+                    "live": true,
+                    "keys": [Qt.Key_Down],
+                    "focused": "Pausar"
+                }];
+        }
+
+        function test_arrowKeysMoveAcrossTheOverlay(data) {
+            const view = makeView(data.live, 5, 60000);
+            for (const key of data.keys)
+                keyClick(key);
+            compare(focusedName(), data.focused);
+            verify(shown(view, "overlay"));
+        }
+
+        // Enter, Select and Space press the focused control.
+        function test_enterPressesTheFocusedControl() {
+            const view = makeView(true, 5, 60000);
+            keyClick(Qt.Key_Right);
+            compare(focusedName(), "Canal siguiente");
+            keyClick(Qt.Key_Return);
+            compare(view.screen.currentIndex, 1);
+            keyClick(Qt.Key_Up);
+            keyClick(Qt.Key_Right); // favourite
+            keyClick(Qt.Key_Right);
+            compare(focusedName(), "Silenciar");
+            keyClick(Qt.Key_Select);
+            verify(view.screen.muted);
+            compare(focusedName(), "Activar Sonido");
+            keyClick(Qt.Key_Space);
+            verify(!view.screen.muted);
+        }
+
+        // A control that had the focus when the overlay hid takes no key: the key only shows the
+        // overlay again.
+        function test_hiddenOverlayKeyOnlyShowsIt_data() {
+            return [{
+                    "tag": "play/pause, Enter",
+                    "control": "Pausar",
+                    "key": Qt.Key_Return
+                }, {
+                    "tag": "picture in picture, Space",
+                    "control": "Minimizar (PiP)",
+                    "key": Qt.Key_Space
+                }, {
+                    "tag": "full screen, Enter",
+                    "control": "Pantalla Completa",
+                    "key": Qt.Key_Enter
+                }, {
+                    "tag": "subtitles, Select",
+                    "control": "Subtítulos",
+                    "key": Qt.Key_Select
+                }, {
+                    "tag": "slider focused by a click, Right",
+                    "control": "Posición",
+                    "key": Qt.Key_Right,
+                    "click": true
+                }];
+        }
+
+        function test_hiddenOverlayKeyOnlyShowsIt(data) {
+            const view = makeView(false, 3);
+            const item = control(view, data.control);
+            verify(item, data.control);
+            if (data.click)
+                mouseClick(item, item.width / 3, item.height / 2);
+            else
+                item.forceActiveFocus(Qt.TabFocusReason);
+            verify(item.activeFocus);
+            tryVerify(() => !shown(view, "overlay"), 2000);
+            Screens.clearCalls();
+            keyClick(data.key);
+            verify(shown(view, "overlay"));
+            compare(Screens.calls(), []);
+            verify(!view.screen.pip);
+            verify(!view.screen.fullScreen);
+            verify(!findChild(view, "trackMenu").opened);
+            // The overlay gives the focus back to that control.
+
+            verify(item.activeFocus);
+        }
+
+        function test_noKeyActsInPictureInPicture() {
+            const view = makeView(true, 5);
+            control(view, "Minimizar (PiP)").forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Return);
+            verify(view.screen.pip);
+            Screens.clearCalls();
+            for (const key of [Qt.Key_Return, Qt.Key_Space, Qt.Key_Right, Qt.Key_Escape])
+                keyClick(key);
+            verify(view.screen.pip);
+            verify(!shown(view, "overlay"));
+            compare(view.screen.currentIndex, 0);
+            verify(!view.screen.exitConfirmationOpen);
+            compare(Screens.calls(), []);
+        }
+
+        function test_doubleClickOnlyFlipsFullScreen() {
+            const view = makeView(false, 3, 60000);
+            mouseDoubleClickSequence(view, 640, 500);
+            verify(view.screen.fullScreen);
+            wait(Theme.doubleClickInterval + 100);
+            verify(view.screen.controlsVisible);
+            // A single click still flips the overlay, once the double-click interval is over.
+            mouseClick(view, 640, 500);
+            tryVerify(() => !view.screen.controlsVisible, 2000);
+        }
+
         function test_escapeAsksBeforeLeaving() {
             const view = makeView(false, 3);
             keyClick(Qt.Key_Escape);
             verify(view.screen.exitConfirmationOpen);
             const dialog = findChild(view, "exitDialog");
             tryVerify(() => dialog.opened, 2000);
-            // "Salir" holds the initial focus.
+            // "Salir" holds the initial focus, red on white.
             tryVerify(() => dialog.confirmButton.activeFocus, 2000);
+            tryVerify(() => Qt.colorEqual(dialog.confirmButton.contentItem.color, Theme.accent), 2000);
             keyClick(Qt.Key_Return);
             verify(!view.screen.exitConfirmationOpen);
         }
@@ -93,7 +279,7 @@ Item {
             keyClick(Qt.Key_Escape);
             verify(!view.screen.exitConfirmationOpen);
             mouseClick(view, 200, 200);
-            verify(shown(view, "unlockButton"));
+            tryVerify(() => shown(view, "unlockButton"), 2000);
             mouseClick(findChild(view, "unlockButton"));
             verify(shown(view, "overlay"));
         }
