@@ -5,18 +5,21 @@ import Velmora.Player
 
 // The overlay's top bar: back button and title on the left third; on the right, scrolling
 // sideways when narrow, the badges and the screen's icon buttons.
-RowLayout {
+Item {
     id: root
 
     required property PlayerScreen screen
 
     signal trackMenuRequested(bool audio)
 
-    spacing: 12
+    implicitHeight: Math.max(start.implicitHeight, strip.height)
 
     RowLayout {
-        Layout.preferredWidth: root.width / 3
-        Layout.maximumWidth: root.width / 3
+        id: start
+
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.width / 3
         spacing: 8
 
         IconButton {
@@ -27,6 +30,7 @@ RowLayout {
             onClicked: root.screen.back()
         }
         Text {
+            objectName: "title"
             Layout.fillWidth: true
             text: root.screen.currentItem.title
             textFormat: Text.PlainText
@@ -43,8 +47,11 @@ RowLayout {
     Flickable {
         id: strip
 
-        Layout.fillWidth: true
-        Layout.preferredHeight: buttons.implicitHeight
+        anchors.left: start.right
+        anchors.leftMargin: 12
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        height: buttons.implicitHeight
         contentWidth: buttons.implicitWidth
         clip: true
         flickableDirection: Flickable.HorizontalFlick

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Layouts
 import Velmora.Components
 import Velmora.Player
 
@@ -36,8 +37,8 @@ BottomPanel {
 
         objectName: "trackList"
         visible: root.screen.trackMenu.trackCount > 0
-        width: parent ? parent.width : 400
-        implicitHeight: Math.min(contentHeight, 360)
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(contentHeight, 360)
         clip: true
         focus: true
         keyNavigationEnabled: true

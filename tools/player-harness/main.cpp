@@ -1,7 +1,7 @@
 // velmora-player-harness: the player screen alone, on any URL.
 //   --url URL            what to play
 //   --live               play it as a live channel (libVLC)
-//   --name TEXT          the title shown in the overlay
+//   --item-title TEXT    the title shown in the overlay (Qt keeps -name and -title for itself)
 //   --serve-media DIR    serve DIR on loopback first (files under /media/, the live loop of
 //                        DIR/live.ts under /live/); "{base}" in --url is replaced by its address
 //   --screenshot FILE    once playing, write the window to FILE and quit
@@ -42,7 +42,7 @@ int main(int argc, char **argv)
                                  QStringLiteral("url"));
     const QCommandLineOption live(QStringLiteral("live"),
                                   QStringLiteral("Play it as a live channel."));
-    const QCommandLineOption title(QStringLiteral("name"), QStringLiteral("The title shown."),
+    const QCommandLineOption title(QStringLiteral("item-title"), QStringLiteral("The title shown."),
                                    QStringLiteral("text"), QStringLiteral("Prueba"));
     const QCommandLineOption serve(QStringLiteral("serve-media"), QStringLiteral("Serve a folder."),
                                    QStringLiteral("dir"));

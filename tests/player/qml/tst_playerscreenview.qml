@@ -66,6 +66,14 @@ Item {
             verify(shown(view, "nextButton"));
         }
 
+        function test_titleIsShown() {
+            const view = makeView(false, 3, 60000);
+            const title = findChild(view, "title");
+            verify(title);
+            compare(title.text, "Entrada 0");
+            verify(title.width > 100);
+        }
+
         function test_liveShowsItsBadgeAndNoTrackControls() {
             const view = makeView(true, 1);
             verify(shown(view, "liveBadge"));
