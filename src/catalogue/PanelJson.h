@@ -168,6 +168,7 @@ template<typename Key, size_t N> consteval KeyTable<Key> keyTable(const KeyEntry
     static_assert(N == size_t(Key::Count), "one entry per position");
     KeyTable<Key> table{};
     for (size_t i = 0; i < N; ++i) {
+        // Only ever evaluated while compiling, where a throw stops the build.
         if (size_t(entries[i].position) != i)
             throw "key table out of the order of its positions";
         table.names[i] = entries[i].name;
