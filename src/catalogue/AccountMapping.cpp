@@ -10,11 +10,27 @@ namespace CatalogueMapping {
 using PanelJson::error_code;
 namespace od = PanelJson::od;
 using PanelJson::Value;
+using PanelJson::Values;
 
 namespace {
 
-constexpr std::array<std::string_view, 6> userInfoKeys{
-    "auth", "status", "exp_date", "is_trial", "active_cons", "max_connections"};
+enum class UserInfoKey
+{
+    Auth,
+    Status,
+    ExpDate,
+    IsTrial,
+    ActiveCons,
+    MaxConnections,
+    Count
+};
+constexpr auto userInfoKeys =
+    PanelJson::keyTable<UserInfoKey>({{UserInfoKey::Auth, "auth"},
+                                      {UserInfoKey::Status, "status"},
+                                      {UserInfoKey::ExpDate, "exp_date"},
+                                      {UserInfoKey::IsTrial, "is_trial"},
+                                      {UserInfoKey::ActiveCons, "active_cons"},
+                                      {UserInfoKey::MaxConnections, "max_connections"}});
 
 int intOr(const Value &value, std::string_view absent, int unreadable)
 {
@@ -36,12 +52,12 @@ QDateTime localFromSeconds(qint64 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds);
 }
 
-PanelAccount accountFromUserInfo(const std::array<Value, userInfoKeys.size()> &user,
-                                 const QString &password, const QString &serverUrl,
-                                 const QString &username)
+PanelAccount accountFromUserInfo(const Values<UserInfoKey> &user, const QString &password,
+                                 const QString &serverUrl, const QString &username)
 {
-    const Value &status = user[1], &expDate = user[2], &trial = user[3], &active = user[4],
-                &max = user[5];
+    const Value &status = user[UserInfoKey::Status], &expDate = user[UserInfoKey::ExpDate],
+                &trial = user[UserInfoKey::IsTrial], &active = user[UserInfoKey::ActiveCons],
+                &max = user[UserInfoKey::MaxConnections];
     PanelAccount account;
     account.serverUrl = serverUrl;
     account.username = username;
@@ -126,7 +142,7 @@ MappingResult<std::optional<PanelAccount>> mapSignIn(const QByteArray &body,
     if (auto failure = document.top(answer))
         return *failure;
 
-    std::array<Value, userInfoKeys.size()> user;
+    Values<UserInfoKey> user;
     bool hasUserInfo = false;
     if (auto failure = PanelJson::readMemberFields(
             answer, "user_info", QStringLiteral("sign-in answer"), userInfoKeys, user, hasUserInfo))
@@ -137,7 +153,7 @@ MappingResult<std::optional<PanelAccount>> mapSignIn(const QByteArray &body,
         return std::optional<PanelAccount>();
 
     // The number 1, not the text "1"; either test alone is enough.
-    const Value &auth = user[0], &status = user[1];
+    const Value &auth = user[UserInfoKey::Auth], &status = user[UserInfoKey::Status];
     const bool authorised = auth.kind == Value::Number && PanelText::numberOf(auth.text) == 1.0;
     const bool active = status.kind == Value::Text && status.text == "Active";
     if (!authorised && !active)

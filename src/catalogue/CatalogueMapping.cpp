@@ -18,7 +18,10 @@
 namespace CatalogueMapping {
 
 namespace od = PanelJson::od;
+using PanelJson::keyMask;
+using PanelJson::keyTable;
 using PanelJson::Value;
+using PanelJson::Values;
 
 // The HTTP client leaves this room after every body it hands back.
 const qsizetype bodyPadding = HttpClient::kBodyPadding;
@@ -114,8 +117,18 @@ private:
     std::deque<std::string> m_copies;
 };
 
-constexpr std::array<std::string_view, 4> liveKeys{"stream_id", "name", "direct_source",
-                                                   "stream_icon"};
+enum class LiveKey
+{
+    StreamId,
+    Name,
+    DirectSource,
+    StreamIcon,
+    Count
+};
+constexpr auto liveKeys = keyTable<LiveKey>({{LiveKey::StreamId, "stream_id"},
+                                             {LiveKey::Name, "name"},
+                                             {LiveKey::DirectSource, "direct_source"},
+                                             {LiveKey::StreamIcon, "stream_icon"}});
 
 struct LiveRow
 {
@@ -125,14 +138,16 @@ struct LiveRow
 
 PanelJson::error_code readLiveRow(od::object object, LiveRow &row, KeptTexts &kept)
 {
-    std::array<Value, liveKeys.size()> v;
+    Values<LiveKey> v;
     if (const auto error = PanelJson::readFields(object, liveKeys, v))
         return error;
-    row.streamId = kept.keep(v[0], v[0].textOr(nullText));
-    if (v[1].hasText())
-        row.name = kept.keep(v[1], v[1].text);
-    row.direct = kept.keep(v[2], v[2].trimmedText());
-    row.icon = kept.keep(v[3], v[3].trimmedText());
+    const Value &streamId = v[LiveKey::StreamId], &name = v[LiveKey::Name],
+                &direct = v[LiveKey::DirectSource], &icon = v[LiveKey::StreamIcon];
+    row.streamId = kept.keep(streamId, streamId.textOr(nullText));
+    if (name.hasText())
+        row.name = kept.keep(name, name.text);
+    row.direct = kept.keep(direct, direct.trimmedText());
+    row.icon = kept.keep(icon, icon.trimmedText());
     return simdjson::SUCCESS;
 }
 
@@ -149,11 +164,38 @@ void buildLiveRow(const LiveRow &row, const ListContext &list, ContentItem &out)
                       std::move(streamUrl), liveKind, icon, 9.0);
 }
 
-constexpr std::array<std::string_view, 12> vodKeys{
-    "stream_id", "name",        "title",         "stream_icon",
-    "cover",     "movie_image", "poster_path",   "backdrop_path",
-    "backdrop",  "rating",      "rating_5based", "container_extension"};
-constexpr quint32 vodFirstElementKeys = 1u << 7; // backdrop_path
+enum class VodKey
+{
+    StreamId,
+    Name,
+    Title,
+    StreamIcon,
+    Cover,
+    MovieImage,
+    PosterPath,
+    BackdropPath,
+    Backdrop,
+    Rating,
+    Rating5Based,
+    ContainerExtension,
+    Count
+};
+constexpr auto vodKeys = keyTable<VodKey>({{VodKey::StreamId, "stream_id"},
+                                           {VodKey::Name, "name"},
+                                           {VodKey::Title, "title"},
+                                           {VodKey::StreamIcon, "stream_icon"},
+                                           {VodKey::Cover, "cover"},
+                                           {VodKey::MovieImage, "movie_image"},
+                                           {VodKey::PosterPath, "poster_path"},
+                                           {VodKey::BackdropPath, "backdrop_path"},
+                                           {VodKey::Backdrop, "backdrop"},
+                                           {VodKey::Rating, "rating"},
+                                           {VodKey::Rating5Based, "rating_5based"},
+                                           {VodKey::ContainerExtension, "container_extension"}});
+constexpr quint32 vodFirstElementKeys = keyMask(VodKey::BackdropPath);
+// Where a movie's poster is looked for, in this order.
+constexpr std::array<VodKey, 4> vodPosterKeys{VodKey::StreamIcon, VodKey::Cover, VodKey::MovieImage,
+                                              VodKey::PosterPath};
 
 struct VodRow
 {
@@ -164,18 +206,22 @@ struct VodRow
 
 PanelJson::error_code readVodRow(od::object object, VodRow &row, KeptTexts &kept)
 {
-    std::array<Value, vodKeys.size()> v;
+    Values<VodKey> v;
     if (const auto error = PanelJson::readFields(object, vodKeys, v, vodFirstElementKeys))
         return error;
-    const Value &name = v[1], &title = v[2], &backdropPath = v[7], &backdrop = v[8], &rating = v[9],
-                &rating5 = v[10], &extension = v[11];
-    row.streamId = kept.keep(v[0], v[0].textOr(nullText));
+    const Value &streamId = v[VodKey::StreamId], &name = v[VodKey::Name], &title = v[VodKey::Title],
+                &backdropPath = v[VodKey::BackdropPath], &backdrop = v[VodKey::Backdrop],
+                &rating = v[VodKey::Rating], &rating5 = v[VodKey::Rating5Based],
+                &extension = v[VodKey::ContainerExtension];
+    row.streamId = kept.keep(streamId, streamId.textOr(nullText));
     if (name.hasText())
         row.title = kept.keep(name, name.text);
     else if (title.hasText())
         row.title = kept.keep(title, title.text);
 
-    for (size_t key = 3; key <= 6 && row.poster.empty(); ++key) {
+    for (const VodKey key : vodPosterKeys) {
+        if (!row.poster.empty())
+            break;
         if (v[key].isPresent())
             row.poster = kept.keep(v[key], v[key].trimmedText());
     }
@@ -211,9 +257,23 @@ void buildVodRow(const VodRow &row, const ListContext &list, ContentItem &out)
                       std::move(streamUrl), movieKind, std::move(wide), row.score);
 }
 
-constexpr std::array<std::string_view, 6> seriesKeys{"series_id",     "name",     "cover",
-                                                     "backdrop_path", "backdrop", "rating"};
-constexpr quint32 seriesFirstElementKeys = 1u << 3; // backdrop_path
+enum class SeriesKey
+{
+    SeriesId,
+    Name,
+    Cover,
+    BackdropPath,
+    Backdrop,
+    Rating,
+    Count
+};
+constexpr auto seriesKeys = keyTable<SeriesKey>({{SeriesKey::SeriesId, "series_id"},
+                                                 {SeriesKey::Name, "name"},
+                                                 {SeriesKey::Cover, "cover"},
+                                                 {SeriesKey::BackdropPath, "backdrop_path"},
+                                                 {SeriesKey::Backdrop, "backdrop"},
+                                                 {SeriesKey::Rating, "rating"}});
+constexpr quint32 seriesFirstElementKeys = keyMask(SeriesKey::BackdropPath);
 
 struct SeriesRow
 {
@@ -224,19 +284,21 @@ struct SeriesRow
 
 PanelJson::error_code readSeriesRow(od::object object, SeriesRow &row, KeptTexts &kept)
 {
-    std::array<Value, seriesKeys.size()> v;
+    Values<SeriesKey> v;
     if (const auto error = PanelJson::readFields(object, seriesKeys, v, seriesFirstElementKeys))
         return error;
-    const Value &backdropPath = v[3];
-    row.seriesId = kept.keep(v[0], v[0].textOr(nullText));
-    if (v[1].hasText())
-        row.name = kept.keep(v[1], v[1].text);
-    row.cover = kept.keep(v[2], v[2].trimmedText());
+    const Value &seriesId = v[SeriesKey::SeriesId], &name = v[SeriesKey::Name],
+                &cover = v[SeriesKey::Cover], &backdropPath = v[SeriesKey::BackdropPath],
+                &backdrop = v[SeriesKey::Backdrop], &rating = v[SeriesKey::Rating];
+    row.seriesId = kept.keep(seriesId, seriesId.textOr(nullText));
+    if (name.hasText())
+        row.name = kept.keep(name, name.text);
+    row.cover = kept.keep(cover, cover.trimmedText());
     // Unlike movies, a text under "backdrop_path" is not used: only a non-empty array is.
     row.backdrop = (backdropPath.kind == Value::Array && backdropPath.nonEmpty)
                        ? kept.keep(backdropPath, PanelJson::trimmed(backdropPath.firstText))
-                       : kept.keep(v[4], v[4].trimmedText());
-    row.score = PanelText::numberOf(v[5].textOr("8.5")).value_or(8.5);
+                       : kept.keep(backdrop, backdrop.trimmedText());
+    row.score = PanelText::numberOf(rating.textOr("8.5")).value_or(8.5);
     return simdjson::SUCCESS;
 }
 
@@ -253,7 +315,14 @@ void buildSeriesRow(const SeriesRow &row, const ListContext &list, ContentItem &
                       seriesKind, std::move(wide), row.score);
 }
 
-constexpr std::array<std::string_view, 2> categoryKeys{"category_id", "category_name"};
+enum class CategoryKey
+{
+    Id,
+    Name,
+    Count
+};
+constexpr auto categoryKeys =
+    keyTable<CategoryKey>({{CategoryKey::Id, "category_id"}, {CategoryKey::Name, "category_name"}});
 
 struct CategoryRow
 {
@@ -262,13 +331,14 @@ struct CategoryRow
 
 PanelJson::error_code readCategoryRow(od::object object, CategoryRow &row, KeptTexts &kept)
 {
-    std::array<Value, categoryKeys.size()> v;
+    Values<CategoryKey> v;
     if (const auto error = PanelJson::readFields(object, categoryKeys, v))
         return error;
-    if (v[0].hasText())
-        row.id = kept.keep(v[0], v[0].text);
-    if (v[1].hasText())
-        row.name = kept.keep(v[1], v[1].text);
+    const Value &id = v[CategoryKey::Id], &name = v[CategoryKey::Name];
+    if (id.hasText())
+        row.id = kept.keep(id, id.text);
+    if (name.hasText())
+        row.name = kept.keep(name, name.text);
     return simdjson::SUCCESS;
 }
 
@@ -278,6 +348,16 @@ void buildCategoryRow(const CategoryRow &row, Category &out)
     out = Category{row.id ? PanelJson::toQString(*row.id) : QString(),
                    row.name ? PanelJson::toQString(*row.name) : general};
 }
+
+// The "info" of get_vod_info.
+enum class BackdropKey
+{
+    BackdropPath,
+    Backdrop,
+    Count
+};
+constexpr auto backdropKeys = keyTable<BackdropKey>(
+    {{BackdropKey::BackdropPath, "backdrop_path"}, {BackdropKey::Backdrop, "backdrop"}});
 
 // Long answers share the building of their records with free threads: reading the answer
 // stays on one thread, in order, and building the records costs about twice as much as reading,
@@ -459,11 +539,11 @@ MappingResult<std::optional<QString>> mapVodBackdrop(const QByteArray &body,
     if (auto failure = document.top(answer))
         return *failure;
 
-    static constexpr std::array<std::string_view, 2> keys{"backdrop_path", "backdrop"};
-    std::array<Value, keys.size()> info;
+    Values<BackdropKey> info;
     bool hasInfo = false;
     if (auto failure = PanelJson::readMemberFields(
-            answer, "info", QStringLiteral("movie information"), keys, info, hasInfo, 1u << 0,
+            answer, "info", QStringLiteral("movie information"), backdropKeys, info, hasInfo,
+            keyMask(BackdropKey::BackdropPath),
             /*emptyListIsAbsent=*/true))
         return *failure;
     if (auto failure = document.expectEnd())
@@ -471,7 +551,8 @@ MappingResult<std::optional<QString>> mapVodBackdrop(const QByteArray &body,
     if (!hasInfo)
         return std::optional<QString>();
 
-    const Value &backdropPath = info[0], &backdrop = info[1];
+    const Value &backdropPath = info[BackdropKey::BackdropPath],
+                &backdrop = info[BackdropKey::Backdrop];
     const std::string_view raw = (backdropPath.kind == Value::Array && backdropPath.nonEmpty)
                                      ? PanelJson::trimmed(backdropPath.firstText)
                                      : backdrop.trimmedText();

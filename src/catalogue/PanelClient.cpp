@@ -16,42 +16,6 @@ void logFailure(const QString &prefix, const QString &description)
     qCWarning(lcPanel).noquote() << prefix + description;
 }
 
-// Worker-side entry points: plain functions, so nothing captured by a coroutine lambda crosses
-// the thread (and GCC 12 miscompiles lambdas inside co_await expressions).
-MappingResult<QList<Category>> mapCategoriesOnWorker(QByteArray body)
-{
-    return CatalogueMapping::mapCategories(body);
-}
-
-MappingResult<QList<ContentItem>> mapListOnWorker(
-    MappingResult<QList<ContentItem>> (*mapper)(const QByteArray &, const MappingContext &),
-    QByteArray body, MappingContext context)
-{
-    return mapper(body, context);
-}
-
-MappingResult<SeriesDetails> mapSeriesInfoOnWorker(QByteArray body, MappingContext context)
-{
-    return CatalogueMapping::mapSeriesInfo(body, context);
-}
-
-MappingResult<std::optional<QString>> mapVodBackdropOnWorker(QByteArray body, QString serverUrl)
-{
-    return CatalogueMapping::mapVodBackdrop(body, serverUrl);
-}
-
-MappingResult<CatalogueMapping::AccountInfo> mapAccountInfoOnWorker(QByteArray body,
-                                                                    bool checkExpiry, QDateTime now)
-{
-    return CatalogueMapping::mapAccountInfo(body, checkExpiry, now);
-}
-
-MappingResult<std::optional<PanelAccount>> mapSignInOnWorker(QByteArray body, QString password,
-                                                             QString serverUrl, QString username)
-{
-    return CatalogueMapping::mapSignIn(body, password, serverUrl, username);
-}
-
 } // namespace
 
 PanelClient::PanelClient(HttpClient &http, SaveAccount saveAccount,
@@ -125,25 +89,41 @@ QUrl PanelClient::panelUrl(const PanelAccount &account, QList<QPair<QString, QSt
     return panelUrl(account.serverUrl, account, std::move(extra));
 }
 
+template<typename Result, typename Mapped, typename... Params>
+QCoro::Task<Result> PanelClient::call(QUrl url, std::chrono::milliseconds timeout,
+                                      QString logPrefix, Logged logged,
+                                      MappingResult<Mapped> (*map)(const QByteArray &, Params...),
+                                      std::decay_t<Params>... extra)
+{
+    Result out;
+    HttpClient::Response response = co_await m_http.get(url, timeout);
+    if (response.outcome == HttpClient::Response::Outcome::BadStatus)
+        co_return out;
+    if (!response.isAnswer()) {
+        if (logged != Logged::Nothing)
+            logFailure(logPrefix, response.error);
+        co_return out;
+    }
+    // The worker gets its own copies of everything and a plain function: nothing a coroutine
+    // captured crosses the thread.
+    QFuture<MappingResult<Mapped>> future =
+        QtConcurrent::run(map, std::move(response.utf8Body), std::move(extra)...);
+    MappingResult<Mapped> result = co_await future;
+    if (!result.ok()) {
+        if (logged == Logged::AllFailures || (logged == Logged::Malformed && result.isMalformed()))
+            logFailure(logPrefix, result.failure().description);
+        co_return out;
+    }
+    out = std::move(result).value();
+    co_return out;
+}
+
 QCoro::Task<QList<Category>> PanelClient::fetchCategories(PanelAccount account, QString action)
 {
-    const QString prefix = QStringLiteral("Error obteniendo categorias %1: ").arg(action);
     const QUrl url = panelUrl(account, {{QStringLiteral("action"), action}});
-    HttpClient::Response response = co_await m_http.get(url, m_timeouts.categories);
-    if (response.outcome == HttpClient::Response::Outcome::BadStatus)
-        co_return QList<Category>();
-    if (!response.isAnswer()) {
-        logFailure(prefix, response.error);
-        co_return QList<Category>();
-    }
-    QFuture<MappingResult<QList<Category>>> future =
-        QtConcurrent::run(&mapCategoriesOnWorker, std::move(response.utf8Body));
-    MappingResult<QList<Category>> result = co_await future;
-    if (result.isMalformed())
-        logFailure(prefix, result.failure().description);
-    if (!result.ok())
-        co_return QList<Category>();
-    co_return std::move(result).value();
+    return call<QList<Category>>(url, m_timeouts.categories,
+                                 QStringLiteral("Error obteniendo categorias %1: ").arg(action),
+                                 Logged::Malformed, &CatalogueMapping::mapCategories);
 }
 
 QCoro::Task<QList<Category>> PanelClient::fetchLiveCategories(PanelAccount account)
@@ -169,23 +149,9 @@ QCoro::Task<QList<ContentItem>> PanelClient::fetchStreamList(PanelAccount accoun
     if (Identifiers::isRealCategory(categoryId))
         params.append({QStringLiteral("category_id"), categoryId});
     const QUrl url = panelUrl(account, std::move(params));
-
-    HttpClient::Response response = co_await m_http.get(url, m_timeouts.streams);
-    if (response.outcome == HttpClient::Response::Outcome::BadStatus)
-        co_return QList<ContentItem>();
-    if (!response.isAnswer()) {
-        logFailure(logPrefix, response.error);
-        co_return QList<ContentItem>();
-    }
-    QFuture<MappingResult<QList<ContentItem>>> future =
-        QtConcurrent::run(&mapListOnWorker, mapper, std::move(response.utf8Body),
-                          MappingContext::of(account, m_placeholderImageEndpoint));
-    MappingResult<QList<ContentItem>> result = co_await future;
-    if (result.isMalformed())
-        logFailure(logPrefix, result.failure().description);
-    if (!result.ok())
-        co_return QList<ContentItem>();
-    co_return std::move(result).value();
+    return call<QList<ContentItem>>(url, m_timeouts.streams, std::move(logPrefix),
+                                    Logged::Malformed, mapper,
+                                    MappingContext::of(account, m_placeholderImageEndpoint));
 }
 
 QCoro::Task<QList<ContentItem>> PanelClient::fetchLiveStreams(PanelAccount account,
@@ -214,66 +180,34 @@ QCoro::Task<QList<ContentItem>> PanelClient::fetchSeries(PanelAccount account, Q
 QCoro::Task<std::optional<SeriesDetails>> PanelClient::fetchSeriesInfo(PanelAccount account,
                                                                        QString seriesId)
 {
-    const QString prefix = QStringLiteral("Error obteniendo detalle de serie: ");
     const QUrl url = panelUrl(
         account,
         {{QStringLiteral("action"), QStringLiteral("get_series_info")},
          {QStringLiteral("series_id"), Identifiers::withoutPrefix(seriesId, Identifiers::series)}});
-    HttpClient::Response response = co_await m_http.get(url, m_timeouts.seriesInfo);
-    if (response.outcome == HttpClient::Response::Outcome::BadStatus)
-        co_return std::nullopt;
-    if (!response.isAnswer()) {
-        logFailure(prefix, response.error);
-        co_return std::nullopt;
-    }
-    QFuture<MappingResult<SeriesDetails>> future =
-        QtConcurrent::run(&mapSeriesInfoOnWorker, std::move(response.utf8Body),
-                          MappingContext::of(account, m_placeholderImageEndpoint));
-    MappingResult<SeriesDetails> result = co_await future;
-    if (result.isMalformed())
-        logFailure(prefix, result.failure().description);
-    if (!result.ok())
-        co_return std::nullopt;
-    co_return std::move(result).value();
+    return call<std::optional<SeriesDetails>>(
+        url, m_timeouts.seriesInfo, QStringLiteral("Error obteniendo detalle de serie: "),
+        Logged::Malformed, &CatalogueMapping::mapSeriesInfo,
+        MappingContext::of(account, m_placeholderImageEndpoint));
 }
 
 QCoro::Task<std::optional<QString>> PanelClient::fetchVodBackdrop(PanelAccount account,
                                                                   QString movieId)
 {
-    const QString prefix = QStringLiteral("Error obteniendo VOD Backdrop: ");
     const QUrl url = panelUrl(account, {{QStringLiteral("action"), QStringLiteral("get_vod_info")},
                                         {QStringLiteral("vod_id"), movieId}});
-    HttpClient::Response response = co_await m_http.get(url, m_timeouts.vodInfo);
-    if (response.outcome == HttpClient::Response::Outcome::BadStatus)
-        co_return std::nullopt;
-    if (!response.isAnswer()) {
-        logFailure(prefix, response.error);
-        co_return std::nullopt;
-    }
-    QFuture<MappingResult<std::optional<QString>>> future =
-        QtConcurrent::run(&mapVodBackdropOnWorker, std::move(response.utf8Body), account.serverUrl);
-    MappingResult<std::optional<QString>> result = co_await future;
     // Here an answer of the wrong type (panels answer an unknown movie with an array) is logged.
-    if (!result.ok()) {
-        logFailure(prefix, result.failure().description);
-        co_return std::nullopt;
-    }
-    co_return std::move(result).value();
+    return call<std::optional<QString>>(
+        url, m_timeouts.vodInfo, QStringLiteral("Error obteniendo VOD Backdrop: "),
+        Logged::AllFailures, &CatalogueMapping::mapVodBackdrop, account.serverUrl);
 }
 
 QCoro::Task<std::optional<CatalogueMapping::AccountInfo>>
 PanelClient::fetchAccountInfo(PanelAccount account, bool checkExpiry)
 {
     const QUrl url = panelUrl(account, {});
-    HttpClient::Response response = co_await m_http.get(url, m_timeouts.accountInfo);
-    if (!response.isAnswer())
-        co_return std::nullopt;
-    QFuture<MappingResult<CatalogueMapping::AccountInfo>> future = QtConcurrent::run(
-        &mapAccountInfoOnWorker, std::move(response.utf8Body), checkExpiry, m_clock());
-    MappingResult<CatalogueMapping::AccountInfo> result = co_await future;
-    if (!result.ok())
-        co_return std::nullopt;
-    co_return std::move(result).value();
+    return call<std::optional<CatalogueMapping::AccountInfo>>(
+        url, m_timeouts.accountInfo, QString(), Logged::Nothing, &CatalogueMapping::mapAccountInfo,
+        checkExpiry, m_clock());
 }
 
 QCoro::Task<std::optional<PanelAccount>>
@@ -287,21 +221,10 @@ PanelClient::loginDirect(QString password, QString serverAddress, QString userna
     credentials.username = username;
     credentials.password = password;
     const QUrl url = panelUrl(serverAddress, credentials, {});
-    HttpClient::Response response = co_await m_http.get(url, m_timeouts.login);
-    if (response.outcome == HttpClient::Response::Outcome::BadStatus)
-        co_return std::nullopt;
-    if (!response.isAnswer()) {
-        logFailure(prefix, response.error);
-        co_return std::nullopt;
-    }
-    QFuture<MappingResult<std::optional<PanelAccount>>> future = QtConcurrent::run(
-        &mapSignInOnWorker, std::move(response.utf8Body), password, serverAddress, username);
-    MappingResult<std::optional<PanelAccount>> result = co_await future;
-    if (!result.ok()) {
-        logFailure(prefix, result.failure().description);
-        co_return std::nullopt;
-    }
-    std::optional<PanelAccount> account = std::move(result).value();
+    QCoro::Task<std::optional<PanelAccount>> signIn = call<std::optional<PanelAccount>>(
+        url, m_timeouts.login, prefix, Logged::AllFailures, &CatalogueMapping::mapSignIn, password,
+        serverAddress, username);
+    std::optional<PanelAccount> account = co_await std::move(signIn);
     if (!account)
         co_return std::nullopt;
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 class HttpClient;
 
@@ -79,6 +80,23 @@ public:
     static QByteArray formEncode(const QString &value);
 
 private:
+    // Which failures of a call leave a log line. Another status than 200 never does.
+    enum class Logged
+    {
+        Nothing,
+        Malformed,   // failed requests and answers the rules cannot read
+        AllFailures, // failed requests and every answer that gives no result, wrong shape too
+    };
+
+    // One call: a GET of `url` within `timeout`, its answer mapped on a worker by `map` with
+    // `extra` after the body. `Result()` on any failure, logged under `logPrefix` as `logged`
+    // says.
+    template<typename Result, typename Mapped, typename... Params>
+    QCoro::Task<Result> call(QUrl url, std::chrono::milliseconds timeout, QString logPrefix,
+                             Logged logged,
+                             MappingResult<Mapped> (*map)(const QByteArray &, Params...),
+                             std::decay_t<Params>... extra);
+
     using ListMapper = MappingResult<QList<ContentItem>> (*)(const QByteArray &,
                                                              const MappingContext &);
     QCoro::Task<QList<ContentItem>> fetchStreamList(PanelAccount account, QString action,

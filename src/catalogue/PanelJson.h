@@ -9,6 +9,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <array>
+#include <concepts>
 #include <simdjson.h>
 #include <string_view>
 
@@ -135,21 +136,80 @@ error_code keyOf(od::field &field, std::string_view &key);
 // real answer ever is fails with DEPTH_ERROR rather than exhausting the stack.
 error_code toJsonValue(od::value value, QJsonValue &out);
 
-// Index of `key` in a fixed key list, -1 when absent.
-template<size_t N> int indexOfKey(const std::array<std::string_view, N> &keys, std::string_view key)
+// A record's key table. `Key` is an enum class naming the positions, in order, and ending with
+// `Count`; each entry of the table lists a member beside its key, and a table out of the
+// members' order does not compile, so the names used to read a record and the keys looked up
+// cannot drift apart.
+template<typename Key> struct KeyEntry
 {
-    for (size_t i = 0; i < N; ++i) {
-        if (keys[i] == key)
-            return int(i);
+    Key position;
+    std::string_view name;
+};
+
+template<typename Key> struct KeyTable
+{
+    static constexpr size_t size = size_t(Key::Count);
+    static_assert(size <= 32, "a mask of keys has 32 bits");
+    std::array<std::string_view, size> names;
+
+    // Position of `key`, -1 when the table does not list it.
+    int indexOf(std::string_view key) const
+    {
+        for (size_t i = 0; i < size; ++i) {
+            if (names[i] == key)
+                return int(i);
+        }
+        return -1;
     }
-    return -1;
+};
+
+template<typename Key, size_t N> consteval KeyTable<Key> keyTable(const KeyEntry<Key> (&entries)[N])
+{
+    static_assert(N == size_t(Key::Count), "one entry per position");
+    KeyTable<Key> table{};
+    for (size_t i = 0; i < N; ++i) {
+        // Only ever evaluated while compiling, where a throw stops the build.
+        if (size_t(entries[i].position) != i)
+            throw "key table out of the order of its positions";
+        table.names[i] = entries[i].name;
+    }
+    return table;
 }
 
-// Fills one Value per listed key from an object's fields (a later duplicate key wins).
-// `firstElementKeys` marks the keys whose arrays' first element is read.
-template<size_t N>
-error_code readFields(od::object object, const std::array<std::string_view, N> &keys,
-                      std::array<Value, N> &values, quint32 firstElementKeys = 0)
+// A mask of positions (the keys whose arrays' first element is read).
+template<typename Key, std::same_as<Key>... More> constexpr quint32 keyMask(Key key, More... more)
+{
+    return ((1u << unsigned(key)) | ... | (1u << unsigned(more)));
+}
+
+// The values read with a key table, reached by the names of its positions.
+template<typename Key> struct Values : std::array<Value, size_t(Key::Count)>
+{
+    using Array = std::array<Value, size_t(Key::Count)>;
+    Value &operator[](Key key) { return Array::operator[](size_t(key)); }
+    const Value &operator[](Key key) const { return Array::operator[](size_t(key)); }
+};
+
+// Reads `field`, whose key is `key`, into its Value when the table lists the key (a later
+// duplicate key wins). `firstElementKeys` marks the keys whose arrays' first element is read.
+template<typename Key>
+error_code readField(od::field &field, std::string_view key, const KeyTable<Key> &keys,
+                     Values<Key> &values, quint32 firstElementKeys = 0)
+{
+    const int index = keys.indexOf(key);
+    if (index < 0)
+        return simdjson::SUCCESS;
+    Value &value = values.data()[index];
+    value.reset();
+    const ArrayRead arrays =
+        (firstElementKeys & (1u << index)) ? ArrayRead::FirstElement : ArrayRead::Skip;
+    return read(field.value(), value, arrays);
+}
+
+// Fills one Value per listed key from an object's fields.
+template<typename Key>
+error_code readFields(od::object object, const KeyTable<Key> &keys, Values<Key> &values,
+                      quint32 firstElementKeys = 0)
 {
     for (auto result : object) {
         od::field field;
@@ -158,13 +218,7 @@ error_code readFields(od::object object, const std::array<std::string_view, N> &
         std::string_view key;
         if (const auto error = keyOf(field, key))
             return error;
-        const int index = indexOfKey(keys, key);
-        if (index < 0)
-            continue;
-        values[size_t(index)].reset();
-        const ArrayRead arrays =
-            (firstElementKeys & (1u << index)) ? ArrayRead::FirstElement : ArrayRead::Skip;
-        if (const auto error = read(field.value(), values[size_t(index)], arrays))
+        if (const auto error = readField(field, key, keys, values, firstElementKeys))
             return error;
     }
     return simdjson::SUCCESS;
@@ -205,11 +259,11 @@ MappingFailure malformed(const QString &what);
 // wins). `present` tells whether `name` was there and not null; any other type than an object
 // under it is malformed, except an empty list where `emptyListIsAbsent` (PHP writes an empty map
 // as []). `what` names the answer in the other failures.
-template<size_t N>
+template<typename Key>
 std::optional<MappingFailure>
 readMemberFields(od::object answer, std::string_view name, const QString &what,
-                 const std::array<std::string_view, N> &keys, std::array<Value, N> &values,
-                 bool &present, quint32 firstElementKeys = 0, bool emptyListIsAbsent = false)
+                 const KeyTable<Key> &keys, Values<Key> &values, bool &present,
+                 quint32 firstElementKeys = 0, bool emptyListIsAbsent = false)
 {
     present = false;
     for (auto result : answer) {

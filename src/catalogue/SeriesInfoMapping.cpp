@@ -10,7 +10,10 @@ namespace CatalogueMapping {
 
 using PanelJson::error_code;
 namespace od = PanelJson::od;
+using PanelJson::keyMask;
+using PanelJson::keyTable;
 using PanelJson::Value;
+using PanelJson::Values;
 
 namespace {
 
@@ -63,15 +66,37 @@ error_code openInfo(od::value value, od::object &object, bool &isObject, QString
     return simdjson::INCORRECT_TYPE;
 }
 
-constexpr std::array<std::string_view, 5> episodeKeys{"id", "container_extension", "episode_num",
-                                                      "season", "title"};
-constexpr std::array<std::string_view, 2> episodeInfoKeys{"movie_image", "plot"};
+enum class EpisodeKey
+{
+    Id,
+    ContainerExtension,
+    EpisodeNum,
+    Season,
+    Title,
+    Count
+};
+constexpr auto episodeKeys =
+    keyTable<EpisodeKey>({{EpisodeKey::Id, "id"},
+                          {EpisodeKey::ContainerExtension, "container_extension"},
+                          {EpisodeKey::EpisodeNum, "episode_num"},
+                          {EpisodeKey::Season, "season"},
+                          {EpisodeKey::Title, "title"}});
+
+// An episode's own "info".
+enum class EpisodeInfoKey
+{
+    MovieImage,
+    Plot,
+    Count
+};
+constexpr auto episodeInfoKeys = keyTable<EpisodeInfoKey>(
+    {{EpisodeInfoKey::MovieImage, "movie_image"}, {EpisodeInfoKey::Plot, "plot"}});
 
 error_code mapEpisode(od::object row, const MappingContext &context, const QString &streamBase,
                       Episode &out, QString &failure)
 {
-    std::array<Value, episodeKeys.size()> v;
-    std::array<Value, episodeInfoKeys.size()> info;
+    Values<EpisodeKey> v;
+    Values<EpisodeInfoKey> info;
     for (auto result : row) {
         od::field field;
         if (const auto error = std::move(result).get(field))
@@ -92,18 +117,16 @@ error_code mapEpisode(od::object row, const MappingContext &context, const QStri
             }
             continue;
         }
-        const int index = PanelJson::indexOfKey(episodeKeys, key);
-        if (index < 0)
-            continue;
-        v[size_t(index)].reset();
-        if (const auto error = PanelJson::read(field.value(), v[size_t(index)]))
+        if (const auto error = PanelJson::readField(field, key, episodeKeys, v))
             return error;
     }
-    const Value &id = v[0], &extension = v[1], &episodeNum = v[2], &season = v[3], &title = v[4];
+    const Value &id = v[EpisodeKey::Id], &extension = v[EpisodeKey::ContainerExtension],
+                &episodeNum = v[EpisodeKey::EpisodeNum], &season = v[EpisodeKey::Season],
+                &title = v[EpisodeKey::Title];
 
     out.id = id.string();
     out.streamUrl = PanelJson::join(streamBase, id.textOr({}), u".", extension.textOr("mp4"));
-    out.imageUrl = onServer(info[0].trimmedText(), context.serverUrl);
+    out.imageUrl = onServer(info[EpisodeInfoKey::MovieImage].trimmedText(), context.serverUrl);
     out.episodeNum = intOf(episodeNum.textOr("1")).value_or(1);
     out.season = intOf(season.textOr("1")).value_or(1);
     // Without a number either, the episode is called by the number it was given (1).
@@ -111,7 +134,7 @@ error_code mapEpisode(od::object row, const MappingContext &context, const QStri
                     ? title.string()
                     : (episodeNum.hasText() ? PanelJson::join(u"Episodio ", episodeNum.text)
                                             : u"Episodio " % QString::number(out.episodeNum));
-    out.plot = info[1].string();
+    out.plot = info[EpisodeInfoKey::Plot].string();
     return simdjson::SUCCESS;
 }
 
@@ -244,9 +267,26 @@ error_code readEpisodes(od::value value, const MappingContext &context, const QS
     }
 }
 
-constexpr std::array<std::string_view, 7> infoKeys{"cover", "backdrop_path", "name",  "plot",
-                                                   "genre", "releaseDate",   "rating"};
-constexpr quint32 infoFirstElementKeys = 1u << 1; // backdrop_path
+// The series' "info".
+enum class InfoKey
+{
+    Cover,
+    BackdropPath,
+    Name,
+    Plot,
+    Genre,
+    ReleaseDate,
+    Rating,
+    Count
+};
+constexpr auto infoKeys = keyTable<InfoKey>({{InfoKey::Cover, "cover"},
+                                             {InfoKey::BackdropPath, "backdrop_path"},
+                                             {InfoKey::Name, "name"},
+                                             {InfoKey::Plot, "plot"},
+                                             {InfoKey::Genre, "genre"},
+                                             {InfoKey::ReleaseDate, "releaseDate"},
+                                             {InfoKey::Rating, "rating"}});
+constexpr quint32 infoFirstElementKeys = keyMask(InfoKey::BackdropPath);
 
 } // namespace
 
@@ -259,7 +299,7 @@ MappingResult<SeriesDetails> mapSeriesInfo(const QByteArray &body, const Mapping
 
     const QString streamBase =
         context.serverUrl % u"/series/" % context.username % u'/' % context.password % u'/';
-    std::array<Value, infoKeys.size()> info;
+    Values<InfoKey> info;
     Seasons seasons;
     QString failure;
     bool isSeries = false;
@@ -295,8 +335,10 @@ MappingResult<SeriesDetails> mapSeriesInfo(const QByteArray &body, const Mapping
         return MappingFailure{MappingFailure::Kind::WrongShape,
                               QStringLiteral("answer is not a series")};
 
-    const Value &cover = info[0], &backdropPath = info[1], &name = info[2], &plot = info[3],
-                &genre = info[4], &releaseDate = info[5], &rating = info[6];
+    const Value &cover = info[InfoKey::Cover], &backdropPath = info[InfoKey::BackdropPath],
+                &name = info[InfoKey::Name], &plot = info[InfoKey::Plot],
+                &genre = info[InfoKey::Genre], &releaseDate = info[InfoKey::ReleaseDate],
+                &rating = info[InfoKey::Rating];
     SeriesDetails details;
     const QString coverUrl = onServer(cover.trimmedText(), context.serverUrl);
     QString backdrop;

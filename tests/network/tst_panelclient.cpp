@@ -27,14 +27,17 @@ enum class Op
     Login,
 };
 
-PanelClient::Timeouts shortTimeouts(std::chrono::milliseconds t)
+PanelClient::Timeouts allTimeouts(std::chrono::milliseconds t)
 {
     return {t, t, t, t, t, t};
 }
 
+using TimeoutField = std::chrono::milliseconds PanelClient::Timeouts::*;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Op)
+Q_DECLARE_METATYPE(TimeoutField)
 
 class TestPanelClient : public QObject
 {
@@ -47,6 +50,11 @@ class TestPanelClient : public QObject
 
     PanelClient client(std::chrono::milliseconds timeout = std::chrono::seconds(3))
     {
+        return client(allTimeouts(timeout));
+    }
+
+    PanelClient client(PanelClient::Timeouts timeouts)
+    {
         return PanelClient(
             m_http,
             [this](PanelAccount account) -> QCoro::Task<bool> {
@@ -54,7 +62,7 @@ class TestPanelClient : public QObject
                     m_saved.append(account);
                 co_return m_saveSucceeds;
             },
-            QStringLiteral("http://img.test"), [this] { return m_now; }, shortTimeouts(timeout));
+            QStringLiteral("http://img.test"), [this] { return m_now; }, timeouts);
     }
 
     static PanelAccount account(const QString &base, const QString &user = QStringLiteral("U"),
@@ -353,6 +361,72 @@ private Q_SLOTS:
         }
         for (const QString &line : lines)
             QVERIFY2(!line.contains(QLatin1String("secret")), qPrintable(line));
+    }
+
+    // Each call is bounded by its own time-out and no other: with only its own short, a panel
+    // that never finishes its answer fails it at that time-out; with only its own long, a slow
+    // answer that outlasts every other time-out still arrives.
+    void eachCallHasItsOwnTimeout_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<TimeoutField>("field");
+        QTest::addColumn<QByteArray>("answer"); // a good answer to the call
+
+        using T = PanelClient::Timeouts;
+        const QByteArray categories = "[{\"category_id\":\"1\",\"category_name\":\"A\"}]";
+        const QByteArray list = "[{\"stream_id\":1,\"series_id\":1,\"name\":\"A\"}]";
+        const QByteArray user = "{\"user_info\":{\"auth\":1}}";
+        QTest::newRow("live categories") << Op::LiveCategories << &T::categories << categories;
+        QTest::newRow("vod categories") << Op::VodCategories << &T::categories << categories;
+        QTest::newRow("series categories") << Op::SeriesCategories << &T::categories << categories;
+        QTest::newRow("live streams") << Op::LiveStreams << &T::streams << list;
+        QTest::newRow("vod streams") << Op::VodStreams << &T::streams << list;
+        QTest::newRow("series") << Op::Series << &T::streams << list;
+        QTest::newRow("series info") << Op::SeriesInfo << &T::seriesInfo
+                                     << QByteArray("{\"info\":{\"name\":\"A\"},\"episodes\":{}}");
+        QTest::newRow("vod backdrop") << Op::VodBackdrop << &T::vodInfo
+                                      << QByteArray("{\"info\":{\"backdrop_path\":[\"/b.jpg\"]}}");
+        QTest::newRow("account info") << Op::AccountInfo << &T::accountInfo << user;
+        QTest::newRow("login") << Op::Login << &T::login << user;
+    }
+
+    void eachCallHasItsOwnTimeout()
+    {
+        QFETCH(Op, op);
+        QFETCH(TimeoutField, field);
+        QFETCH(QByteArray, answer);
+        using namespace std::chrono_literals;
+        const auto shortTimeout = 200ms;
+        // Below awaitTask's limit, so a call cut by the wrong time-out fails here, not there.
+        const auto longTimeout = 10s;
+        const auto slowAnswer = 600ms;
+
+        LogCapture log;
+        FakePanelServer server;
+        const PanelAccount a = account(server.baseUrl());
+        {
+            // The headers and a first byte, then nothing: only a deadline ends the call.
+            Reply stalled = Reply::json(answer.left(1));
+            stalled.declaredLength = answer.size();
+            server.serve("/player_api.php", stalled);
+            PanelClient::Timeouts timeouts = allTimeouts(longTimeout);
+            timeouts.*field = shortTimeout;
+            PanelClient panel = client(timeouts);
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(!run(panel, op, a, QStringLiteral("5")));
+            QVERIFY2(clock.elapsed() >= 150, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        }
+        {
+            Reply slow = Reply::json(answer);
+            slow.delay = slowAnswer;
+            server.serve("/player_api.php", slow);
+            PanelClient::Timeouts timeouts = allTimeouts(shortTimeout);
+            timeouts.*field = longTimeout;
+            PanelClient panel = client(timeouts);
+            QVERIFY(run(panel, op, a, QStringLiteral("5")));
+        }
     }
 
     void loginAcceptsAuthOrActiveAndSavesTheAccount_data()
