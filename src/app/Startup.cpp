@@ -8,6 +8,7 @@
 #include "player/MpvLibrary.h"
 #include "player/VlcBridge.h"
 #include "screens/components/EmbeddedFonts.h"
+#include "screens/components/ImageNetworkFactory.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -75,7 +76,9 @@ int runPlayer(int argc, char **argv)
     loadFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     AppContext context(*loaded.settings);
+    ImageNetworkFactory imageNetwork;
     QQmlApplicationEngine engine;
+    engine.setNetworkAccessManagerFactory(&imageNetwork);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreated, &app,

@@ -1,6 +1,7 @@
 // Qt Quick tests of the interface kit, offscreen. The artwork tests load their pictures from a
 // fake image server on loopback, reached from QML as the singleton ImageServer.
 #include "FakePanelServer.h"
+#include "screens/components/ImageNetworkFactory.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -32,6 +33,14 @@ public:
         m_server.serve(path.toUtf8(), reply);
     }
 
+    // Accepts a request under `path` and never answers it.
+    Q_INVOKABLE void serveSilence(const QString &path)
+    {
+        FakePanelServer::Reply reply;
+        reply.delay = std::chrono::minutes(10);
+        m_server.serve(path.toUtf8(), reply);
+    }
+
     // Every request so far as its path and query were sent ("/p/a%20b.jpg", "/proxy/?url=…").
     Q_INVOKABLE QStringList requests() const
     {
@@ -58,6 +67,7 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->setNetworkAccessManagerFactory(&m_network);
         static bool registered = false;
         if (!registered) {
             registered = true;
@@ -67,6 +77,8 @@ public Q_SLOTS:
 
 private:
     ImageServer m_server;
+    // Short, so a picture that never comes fails within the test's patience.
+    ImageNetworkFactory m_network{std::chrono::milliseconds(500)};
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(components, Setup)

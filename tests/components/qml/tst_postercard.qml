@@ -92,6 +92,16 @@ Item {
             compare(ImageServer.requests().length, asked);
         }
 
+        function test_aServerThatNeverAnswersDoesNotHoldTheCard() {
+            ImageServer.serveSilence("/posters/silent.jpg");
+            const card = makeCard({
+                posterUrl: ImageServer.baseUrl() + "/posters/silent.jpg"
+            });
+            // The transfer gives up, and the card walks on down its ladder.
+            tryCompare(card, "artworkExhausted", true, 10000);
+            compare(card.artworkAttempt, 2);
+        }
+
         function test_sourceWithoutHttpAsksTheProxyTwice() {
             const card = makeCard({
                 posterUrl: "ftp://files.example/p.jpg",
