@@ -23,6 +23,8 @@ T.AbstractButton {
     bottomPadding: 10
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: text
 
     ActivationKeys.onActivated: root.clicked()
 

@@ -14,6 +14,12 @@ Rectangle {
     property bool showFocus: activeFocus
     property color iconColor: selected ? Theme.accent : showFocus ? Theme.text : Theme.textSecondary
     property color labelColor: selected || showFocus ? Theme.text : Theme.textSecondary
+    // Lists with their own scale (the side rail) set these.
+    property real iconSize: 22
+    property int labelSize: 15
+    property real labelOpacity: 1
+    property real leftPadding: 16
+    readonly property alias hovered: hover.hovered
 
     signal activated
 
@@ -55,7 +61,7 @@ Rectangle {
         id: row
 
         anchors.left: parent.left
-        anchors.leftMargin: 16
+        anchors.leftMargin: root.leftPadding
         anchors.verticalCenter: parent.verticalCenter
         spacing: 14
 
@@ -63,7 +69,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             visible: root.iconName.length > 0
             name: root.iconName
-            size: 22
+            size: root.iconSize
             color: root.iconColor
         }
 
@@ -72,8 +78,9 @@ Rectangle {
             text: root.text
             textFormat: Text.PlainText
             color: root.labelColor
+            opacity: root.labelOpacity
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: root.labelSize
             font.bold: root.selected
         }
     }

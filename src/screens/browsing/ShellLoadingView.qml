@@ -1,0 +1,93 @@
+import QtQuick
+import Velmora.Components
+
+// Stands in for rail and page while the shell loads its catalogue: the vendor's logo (a TV icon
+// when there is none), the name, and a bar filled to loadProgress with its percentage.
+Rectangle {
+    id: root
+
+    property real loadProgress: 0
+    property string logoUrl
+
+    readonly property real clampedProgress: Math.max(0, Math.min(1, loadProgress))
+
+    color: Theme.background
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 16
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: logo.visible ? logo.width : fallbackIcon.width
+            height: 100
+
+            Image {
+                id: logo
+
+                objectName: "logo"
+                height: 100
+                fillMode: Image.PreserveAspectFit
+                source: root.logoUrl
+                asynchronous: true
+                visible: status === Image.Ready
+            }
+
+            Icon {
+                id: fallbackIcon
+
+                objectName: "fallbackIcon"
+                visible: root.logoUrl.length === 0 || logo.status === Image.Error
+                name: "live_tv"
+                size: 100
+                color: Theme.accent
+            }
+        }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "VelMora Player"
+            textFormat: Text.PlainText
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontDisplay
+            font.bold: true
+        }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Cargando contenido y actualizando catálogo..."
+            textFormat: Text.PlainText
+            color: Theme.textHint
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontBody
+        }
+
+        Rectangle {
+            objectName: "progressTrack"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 300
+            height: 8
+            radius: 4
+            color: Theme.white12
+
+            Rectangle {
+                objectName: "progressFill"
+                width: parent.width * root.clampedProgress
+                height: parent.height
+                radius: 4
+                color: Theme.accent
+            }
+        }
+
+        Text {
+            objectName: "percentage"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Math.floor(root.clampedProgress * 100) + "%"
+            textFormat: Text.PlainText
+            color: Theme.textSecondary
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontBody
+        }
+    }
+}
