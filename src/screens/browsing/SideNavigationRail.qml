@@ -102,7 +102,8 @@ FocusScope {
             property real labelOpacity: root.expanded ? 1 : 0
 
             width: flick.width
-            spacing: 4
+            // Compact sizes keep all nine entries in a 480-high window without scrolling.
+            spacing: root.compact ? 2 : 4
 
             Behavior on labelOpacity {
                 NumberAnimation {
@@ -112,7 +113,7 @@ FocusScope {
 
             Row {
                 objectName: "header"
-                Layout.topMargin: root.compact ? 16 : 28
+                Layout.topMargin: root.compact ? 12 : 28
                 Layout.preferredHeight: avatar.height
                 leftPadding: (column.collapsedWidth - avatar.width) / 2
                 spacing: 12
@@ -150,7 +151,13 @@ FocusScope {
                         readonly property var source: picture
                         readonly property size itemSize: Qt.size(width, height)
                         readonly property real radius: avatar.radius
-                        readonly property rect sourceRect: Qt.rect(0, 0, 1, 1)
+                        // The centred square of the texture, so a wide picture is cropped, not squeezed.
+                        readonly property real aspect: picture.implicitHeight > 0
+                                                        ? picture.implicitWidth / picture.implicitHeight : 1
+                        readonly property real shownWidth: aspect > 1 ? 1 / aspect : 1
+                        readonly property real shownHeight: aspect > 1 ? 1 : aspect
+                        readonly property rect sourceRect: Qt.rect((1 - shownWidth) / 2, (1 - shownHeight) / 2,
+                                                                   shownWidth, shownHeight)
 
                         anchors.fill: parent
                         visible: picture.status === Image.Ready
@@ -183,11 +190,11 @@ FocusScope {
 
                     objectName: "railEntry" + modelData.index
                     Layout.fillWidth: true
-                    Layout.preferredHeight: root.compact ? 44 : 52
+                    Layout.preferredHeight: root.compact ? 40 : 52
                     // The header's gap before the first entry, a larger one before the second group.
-                    Layout.topMargin: modelData.index === 0 ? (root.compact ? 12 : 24)
-                                    : modelData.index === root.secondGroupStart ? (root.compact ? 16 : 36) : 0
-                    Layout.bottomMargin: modelData.index === root.logoutIndex ? (root.compact ? 12 : 24) : 0
+                    Layout.topMargin: modelData.index === 0 ? (root.compact ? 8 : 24)
+                                    : modelData.index === root.secondGroupStart ? (root.compact ? 12 : 36) : 0
+                    Layout.bottomMargin: modelData.index === root.logoutIndex ? (root.compact ? 8 : 24) : 0
                     radius: 0
                     text: modelData.label
                     iconName: modelData.icon

@@ -110,6 +110,9 @@ Item {
             compare(rail.compact, data.compact);
             compare(Theme.isCompact(data.height), false);
             tryCompare(rail, "width", data.width);
+            // All nine entries show without scrolling, down to the smallest usual window.
+            const logout = entry(rail, 8);
+            verify(logout.mapToItem(rail, 0, logout.height).y <= rail.height);
         }
 
         function test_hoverWidensAndShowsLabelsFocusDoesNot() {
