@@ -27,6 +27,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_BrowsingPlugin)
 
 namespace {
 
@@ -165,6 +166,8 @@ int main(int argc, char **argv)
         {QStringLiteral("dialog"), QStringLiteral("SceneDialog"), art},
         {QStringLiteral("dialog-warning"), QStringLiteral("SceneWarning"), art},
         {QStringLiteral("bottom-panel"), QStringLiteral("SceneBottomPanel"), art},
+        {QStringLiteral("shell-rail"), QStringLiteral("SceneShellRail"), art},
+        {QStringLiteral("shell-loading"), QStringLiteral("SceneShellLoading"), art},
         {QStringLiteral("message-notice"), QStringLiteral("SceneMessage"),
          with({{QStringLiteral("variant"), 0},
                {QStringLiteral("text"), QStringLiteral("Historial limpiado correctamente.")}})},
