@@ -83,7 +83,8 @@ Rectangle {
         Text {
             objectName: "percentage"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: Math.floor(root.clampedProgress * 100) + "%"
+            // Truncated, but not below what the progress means: 0.29 × 100 is 28.999… in binary.
+            text: Math.floor(root.clampedProgress * 100 + 1e-9) + "%"
             textFormat: Text.PlainText
             color: Theme.textSecondary
             font.family: Theme.fontFamily

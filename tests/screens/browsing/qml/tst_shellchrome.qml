@@ -245,6 +245,10 @@ Item {
                     "progress": 0.5,
                     "text": "50%"
                 }, {
+                    "tag": "a tick that binary fractions put just below",
+                    "progress": 0.29,
+                    "text": "29%"
+                }, {
                     "tag": "truncated",
                     "progress": 0.999,
                     "text": "99%"
