@@ -1,10 +1,9 @@
 // Qt Quick tests of the player screen's view, offscreen, with fake engines.
 #include "FakeEngines.h"
+#include "QuickProbe.h"
 #include "player/PlayerScreen.h"
 
 #include <QQmlEngine>
-#include <QQmlProperty>
-#include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -52,14 +51,6 @@ public:
             m_factory->log.clear();
     }
 
-    // What a screen reader says for an item: how keys-only tests find controls.
-    Q_INVOKABLE QString accessibleName(QObject *item) const
-    {
-        return QQmlProperty(item, QStringLiteral("Accessible.name"), qmlContext(item))
-            .read()
-            .toString();
-    }
-
 private:
     FakeEngineFactory *m_factory = nullptr;
 };
@@ -72,10 +63,12 @@ public Q_SLOTS:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         qmlRegisterSingletonInstance("PlayerTest", 1, 0, "Screens", &m_screens);
+        qmlRegisterSingletonInstance("PlayerTest", 1, 0, "Probe", &m_probe);
     }
 
 private:
     Screens m_screens;
+    QuickProbe m_probe;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_playerscreenview, Setup)

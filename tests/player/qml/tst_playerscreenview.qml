@@ -40,7 +40,7 @@ Item {
 
         // A control as a screen reader names it.
         function control(item, name) {
-            if (item.visible && Screens.accessibleName(item) === name)
+            if (item.visible && Probe.accessibleName(item) === name)
                 return item;
             for (let i = 0; i < item.children.length; ++i) {
                 const found = control(item.children[i], name);
@@ -51,7 +51,7 @@ Item {
         }
 
         function focusedName() {
-            return host.focused ? Screens.accessibleName(host.focused) : "";
+            return host.focused ? Probe.accessibleName(host.focused) : "";
         }
 
         function test_episodeShowsTrackButtonsAndItsPosition() {

@@ -1,25 +1,12 @@
 // Qt Quick tests of the shell's chrome (rail, loading view, dialogs), offscreen.
+#include "QuickProbe.h"
+
 #include <QQmlEngine>
-#include <QQmlProperty>
-#include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(Velmora_BrowsingPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
-
-class Probe : public QObject
-{
-    Q_OBJECT
-public:
-    // What a screen reader says for an item: how keys-only tests find controls.
-    Q_INVOKABLE QString accessibleName(QObject *item) const
-    {
-        return QQmlProperty(item, QStringLiteral("Accessible.name"), qmlContext(item))
-            .read()
-            .toString();
-    }
-};
 
 class Setup : public QObject
 {
@@ -32,7 +19,7 @@ public Q_SLOTS:
     }
 
 private:
-    Probe m_probe;
+    QuickProbe m_probe;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_shellchrome, Setup)
