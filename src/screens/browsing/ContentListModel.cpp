@@ -1,0 +1,130 @@
+#include "ContentListModel.h"
+
+#include "ListRelease.h"
+
+namespace {
+
+// Same card, same content: what a row shows.
+bool sameContent(const ContentItem &a, const ContentItem &b)
+{
+    return a.title() == b.title() && a.posterUrl() == b.posterUrl() &&
+           a.backdropUrl() == b.backdropUrl() && a.rating() == b.rating() &&
+           a.category() == b.category() && a.streamUrl() == b.streamUrl() &&
+           a.lastPosition() == b.lastPosition();
+}
+
+} // namespace
+
+ContentListModel::ContentListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{}
+
+void ContentListModel::setItems(QList<ContentItem> items)
+{
+    const int oldCount = count();
+    const int common = int(std::min(m_items.size(), items.size()));
+    int kept = 0;
+    for (int row = 0; row < common; ++row)
+        kept += m_items.at(row).id() == items.at(row).id() ? 1 : 0;
+    if (kept == 0) {
+        // Nothing survives: one reset, and no row-by-row copy of a long list.
+        beginResetModel();
+        QList<ContentItem> previous = std::exchange(m_items, std::move(items));
+        endResetModel();
+        releaseOffUiThread(std::move(previous));
+        if (oldCount != count())
+            Q_EMIT countChanged();
+        return;
+    }
+    // Runs of positions whose id changed are replaced; a run of equal ids stays.
+    int row = 0;
+    while (row < common) {
+        if (m_items.at(row).id() == items.at(row).id()) {
+            if (!sameContent(m_items.at(row), items.at(row))) {
+                m_items[row] = items.at(row);
+                const QModelIndex changed = index(row);
+                Q_EMIT dataChanged(changed, changed);
+            }
+            ++row;
+            continue;
+        }
+        int end = row;
+        while (end + 1 < common && m_items.at(end + 1).id() != items.at(end + 1).id())
+            ++end;
+        replaceRows(row, end, items);
+        row = end + 1;
+    }
+    if (items.size() > common) {
+        beginInsertRows({}, common, int(items.size()) - 1);
+        m_items.append(items.sliced(common));
+        endInsertRows();
+    } else if (m_items.size() > common) {
+        beginRemoveRows({}, common, int(m_items.size()) - 1);
+        m_items.resize(common);
+        endRemoveRows();
+    }
+    // The caller's list is the one kept, so the catalogue exists once; the old rows go with
+    // whatever thread frees them.
+    QList<ContentItem> previous = std::exchange(m_items, std::move(items));
+    releaseOffUiThread(std::move(previous));
+    if (oldCount != count())
+        Q_EMIT countChanged();
+}
+
+void ContentListModel::replaceRows(int first, int last, const QList<ContentItem> &from)
+{
+    beginRemoveRows({}, first, last);
+    m_items.remove(first, last - first + 1);
+    endRemoveRows();
+    beginInsertRows({}, first, last);
+    m_items.insert(first, last - first + 1, ContentItem());
+    std::copy(from.cbegin() + first, from.cbegin() + last + 1, m_items.begin() + first);
+    endInsertRows();
+}
+
+ContentItem ContentListModel::get(int row) const
+{
+    return row >= 0 && row < count() ? m_items.at(row) : ContentItem();
+}
+
+int ContentListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ContentListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ContentItem &item = m_items.at(index.row());
+    switch (role) {
+    case ItemRole:
+        return QVariant::fromValue(item);
+    case ItemIdRole:
+        return item.id();
+    case Qt::DisplayRole:
+    case TitleRole:
+        return item.title();
+    case PosterUrlRole:
+        return item.posterUrl();
+    case BackdropUrlRole:
+        return item.backdropUrl();
+    case RatingRole:
+        return item.rating();
+    case KindRole:
+        return item.category();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ContentListModel::roleNames() const
+{
+    return {{ItemRole, "item"},
+            {ItemIdRole, "itemId"},
+            {TitleRole, "title"},
+            {PosterUrlRole, "posterUrl"},
+            {BackdropUrlRole, "backdropUrl"},
+            {RatingRole, "rating"},
+            {KindRole, "kind"}};
+}

@@ -1,0 +1,433 @@
+#include "MainShell.h"
+
+#include "FeaturedSlides.h"
+#include "SponsorSlides.h"
+#include "UpcomingEvents.h"
+#include "catalogue/ApiService.h"
+#include "catalogue/ContentKind.h"
+#include "catalogue/Identifiers.h"
+#include "catalogue/PanelClient.h"
+#include "screens/components/Messages.h"
+#include "state/AccountStore.h"
+#include "state/HistoryService.h"
+#include "state/ParentalControl.h"
+#include "state/ProfileService.h"
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace {
+
+constexpr int kProgressTicks = 100;
+constexpr qsizetype kFeaturedPerKind = 5;
+
+QList<ContentItem> byRatingHighestFirst(QList<ContentItem> items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const ContentItem &a, const ContentItem &b) {
+        return a.rating() > b.rating();
+    });
+    return items;
+}
+
+struct RatedLists
+{
+    QList<ContentItem> movies;
+    QList<ContentItem> series;
+};
+
+// The chips of a browser: the synthetic entry for every category, then the panel's.
+QList<Category> withAllEntry(const QList<Category> &categories, const QString &name)
+{
+    QList<Category> chips;
+    chips.reserve(categories.size() + 1);
+    chips.append(Category{QString(Identifiers::allCategories), name});
+    chips.append(categories);
+    return chips;
+}
+
+// The vendor's announcement: a non-empty text in the DNS entry, when it was found.
+QString announcementOf(const BootstrapConfig &bootstrap)
+{
+    if (!bootstrap.dnsFound || !bootstrap.dnsInfo)
+        return {};
+    const QJsonValue value = bootstrap.dnsInfo->value(QStringLiteral("announcement"));
+    return value.isString() ? value.toString() : QString();
+}
+
+} // namespace
+
+MainShell::MainShell(Services services, Openers openers, QObject *parent)
+    : MainShell(std::move(services), std::move(openers), Pace(), parent)
+{}
+
+MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *parent)
+    : Screen(parent)
+    , m_services(std::move(services))
+    , m_openers(std::move(openers))
+    , m_pace(pace)
+    , m_activeProfile(m_services.profiles.defaultProfile())
+{
+    m_progressTimer.setInterval(m_pace.progressTick);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] {
+        ++m_progressTicks;
+        setLoadProgress(std::clamp(double(m_progressTicks) / kProgressTicks, 0.0, 1.0));
+        if (m_progressTicks > kProgressTicks - 1)
+            m_progressTimer.stop();
+    });
+}
+
+MainShell::~MainShell() = default;
+
+QCoro::Task<> MainShell::open()
+{
+    QPointer<MainShell> self(this);
+    // The parental state lives in its service, which the settings page and the browsers read.
+    QCoro::Task<> parental = m_services.parental.loadParentalState();
+    co_await std::move(parental);
+    if (!self || !shown())
+        co_return;
+    QCoro::Task<> loading = loadCatalogue();
+    co_await std::move(loading);
+}
+
+QCoro::Task<> MainShell::loadCatalogue()
+{
+    QPointer<MainShell> self(this);
+    setLoading(true);
+    restartProgressTimer();
+
+    QCoro::Task<std::optional<PanelAccount>> reading = m_services.accounts.loadSavedAccount();
+    const std::optional<PanelAccount> account = co_await std::move(reading);
+    if (!self || !shown())
+        co_return;
+    m_account = account;
+
+    QCoro::Task<> profile = reloadActiveProfile();
+    co_await std::move(profile);
+    if (!self || !shown())
+        co_return;
+
+    if (account) {
+        QCoro::Task<> info = refreshAccountInfo(true);
+        co_await std::move(info);
+        if (!self || !shown())
+            co_return;
+
+        PanelClient &panel = m_services.panel;
+        // Made together, so all four are on the wire at once.
+        QCoro::Task<QList<Category>> vodRequest = panel.fetchVodCategories(*account);
+        QCoro::Task<QList<Category>> seriesRequest = panel.fetchSeriesCategories(*account);
+        QCoro::Task<QList<Category>> liveRequest = panel.fetchLiveCategories(*account);
+        QCoro::Task<BootstrapConfig> bootstrapRequest =
+            m_services.vendor.fetchBootstrapConfig(ApiService::dnsEntryName);
+        const QList<Category> vodCategories = co_await std::move(vodRequest);
+        const QList<Category> seriesCategories = co_await std::move(seriesRequest);
+        const QList<Category> liveCategories = co_await std::move(liveRequest);
+        const BootstrapConfig bootstrap = co_await std::move(bootstrapRequest);
+        if (!self || !shown())
+            co_return;
+
+        const QString announcement = announcementOf(bootstrap);
+        if (!announcement.isEmpty())
+            m_services.messages.show(announcement, Messages::Announcement);
+
+        QCoro::Task<QList<ContentItem>> eventsRequest =
+            selectUpcomingEvents(liveCategories, *account, m_services.clock, panel);
+        const QList<ContentItem> events = co_await std::move(eventsRequest);
+        if (!self || !shown())
+            co_return;
+
+        QString movieTitle = m_firstMovieCategoryTitle;
+        QList<ContentItem> movies;
+        if (!vodCategories.isEmpty()) {
+            movieTitle = vodCategories.first().name;
+            QCoro::Task<QList<ContentItem>> request =
+                panel.fetchVodStreams(*account, vodCategories.first().id);
+            movies = co_await std::move(request);
+            if (!self || !shown())
+                co_return;
+        }
+        QString seriesTitle = m_firstSeriesCategoryTitle;
+        QList<ContentItem> series;
+        if (!seriesCategories.isEmpty()) {
+            seriesTitle = seriesCategories.first().name;
+            QCoro::Task<QList<ContentItem>> request =
+                panel.fetchSeries(*account, seriesCategories.first().id);
+            series = co_await std::move(request);
+            if (!self || !shown())
+                co_return;
+        }
+
+        // Sorting a whole first category is too long for a frame.
+        QFuture<RatedLists> sorting = QtConcurrent::run([movies, series] {
+            return RatedLists{byRatingHighestFirst(movies), byRatingHighestFirst(series)};
+        });
+        QCoro::Task<QList<FeaturedSlide>> slidesRequest = buildFeaturedSlides(
+            movies.first(std::min(kFeaturedPerKind, movies.size())),
+            series.first(std::min(kFeaturedPerKind, series.size())), *account, panel);
+        const RatedLists rated = co_await std::move(sorting);
+        const QList<FeaturedSlide> slides = co_await std::move(slidesRequest);
+        if (!self || !shown())
+            co_return;
+
+        // One update: the pages never show half a catalogue.
+        m_movieCategories.setCategories(withAllEntry(vodCategories, allCategoriesName()));
+        m_seriesCategories.setCategories(withAllEntry(seriesCategories, allCategoriesName()));
+        m_liveCategories.setCategories(withAllEntry(liveCategories, allChannelsName()));
+        m_firstMovieCategoryTitle = movieTitle;
+        m_firstSeriesCategoryTitle = seriesTitle;
+        m_firstMovieCategoryItems.setItems(movies);
+        m_movieBrowserItems.setItems(movies);
+        m_firstSeriesCategoryItems.setItems(series);
+        m_seriesBrowserItems.setItems(series);
+        m_topRatedMovies.setItems(rated.movies);
+        m_topRatedSeries.setItems(rated.series);
+        m_upcomingEvents.setItems(events);
+        m_featuredSlides.setSlides(interleaveSponsorSlides(bootstrap.banners, slides));
+        Q_EMIT catalogueChanged();
+    }
+
+    while (m_loadProgress < 1.0) {
+        co_await QCoro::sleepFor(m_pace.fullBarCheck);
+        if (!self || !shown())
+            co_return;
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> MainShell::refreshAccountInfo(bool showExpiryWarning)
+{
+    QPointer<MainShell> self(this);
+    const std::optional<PanelAccount> account = m_account;
+    if (!account)
+        co_return;
+    QCoro::Task<std::optional<CatalogueMapping::AccountInfo>> request =
+        m_services.panel.fetchAccountInfo(*account, showExpiryWarning);
+    const std::optional<CatalogueMapping::AccountInfo> info = co_await std::move(request);
+    if (!info || !self || !shown())
+        co_return;
+    m_accountInfo = info->userInfo;
+    Q_EMIT accountInfoChanged();
+    if (info->expiryWarningDays)
+        Q_EMIT expiryWarningDue(*info->expiryWarningDays);
+}
+
+QCoro::Task<> MainShell::openContentItem(ContentItem item, QList<ContentItem> items, int index)
+{
+    QPointer<MainShell> self(this);
+    const QString profileId = m_activeProfile.id;
+    // An episode (from favorites or history) carries the series kind, yet only the player can
+    // open it: the series page loads series ids.
+    const bool episode = item.id().startsWith(Identifiers::episode);
+    if (item.category() != ContentKind::series || episode) {
+        QCoro::Task<ContentItem> resuming = m_services.history.resumePositionFor(item, profileId);
+        const ContentItem resumed = co_await std::move(resuming);
+        if (!self || !shown() || !m_openers.player)
+            co_return;
+        QCoro::Task<> playing = m_openers.player(resumed, profileId, items, index);
+        co_await std::move(playing);
+    } else {
+        if (!m_account || !m_openers.seriesDetails)
+            co_return;
+        QCoro::Task<> browsing = m_openers.seriesDetails(item, *m_account, profileId);
+        co_await std::move(browsing);
+    }
+    if (!self || !shown())
+        co_return;
+    // Both paths reload the history: episodes watched on the series page belong in "Seguir
+    // Viendo" at once.
+    QCoro::Task<> history = reloadHistory();
+    co_await std::move(history);
+    if (self && shown() && m_selectedPage == FavoritesPage)
+        Q_EMIT pageRebuildRequested(FavoritesPage);
+}
+
+QCoro::Task<> MainShell::chooseProfile(Profile profile)
+{
+    m_activeProfile = std::move(profile);
+    Q_EMIT activeProfileChanged();
+    setSelectedPage(HomePage);
+    QCoro::Task<> history = reloadHistory();
+    co_await std::move(history);
+}
+
+QCoro::Task<> MainShell::activeProfileDeleted()
+{
+    QCoro::Task<> profile = reloadActiveProfile();
+    co_await std::move(profile);
+}
+
+QCoro::Task<> MainShell::reloadActiveProfile()
+{
+    QPointer<MainShell> self(this);
+    QCoro::Task<Profile> reading = m_services.profiles.getActiveProfile();
+    const Profile active = co_await std::move(reading);
+    if (!self || !shown())
+        co_return;
+    QCoro::Task<std::optional<QList<ContentItem>>> history =
+        m_services.history.loadHistory(active.id);
+    const std::optional<QList<ContentItem>> watched = co_await std::move(history);
+    // A history that cannot be read leaves profile and list as they were.
+    if (!self || !shown() || !watched)
+        co_return;
+    if (!(active.id == m_activeProfile.id && active.name == m_activeProfile.name &&
+          active.avatarUrl == m_activeProfile.avatarUrl)) {
+        m_activeProfile = active;
+        Q_EMIT activeProfileChanged();
+    }
+    m_continueWatching.setItems(*watched);
+}
+
+QCoro::Task<> MainShell::reloadHistory()
+{
+    QPointer<MainShell> self(this);
+    QCoro::Task<std::optional<QList<ContentItem>>> history =
+        m_services.history.loadHistory(m_activeProfile.id);
+    const std::optional<QList<ContentItem>> watched = co_await std::move(history);
+    if (self && shown() && watched)
+        m_continueWatching.setItems(*watched);
+}
+
+QCoro::Task<> MainShell::loadLiveBrowser(QString categoryId)
+{
+    QPointer<MainShell> self(this);
+    if (!m_account)
+        co_return;
+    QCoro::Task<QList<ContentItem>> request =
+        m_services.panel.fetchLiveStreams(*m_account, std::move(categoryId));
+    const QList<ContentItem> channels = co_await std::move(request);
+    if (self && shown())
+        m_liveBrowserItems.setItems(channels);
+}
+
+void MainShell::selectPage(int index)
+{
+    if (index == LogoutEntry) {
+        setDialogs(true, m_exitConfirmationOpen);
+        return;
+    }
+    if (index == HomePage && m_selectedPage == HomePage) {
+        QCoro::Task<> reloading = loadCatalogue();
+        return;
+    }
+    setSelectedPage(index);
+    if (index == LivePage && m_liveBrowserItems.count() == 0 && m_account) {
+        QCoro::Task<> loading = loadLiveBrowser(m_selectedLiveCategoryId);
+    } else if (index == SettingsPage && !m_accountInfo) {
+        QCoro::Task<> refreshing = refreshAccountInfo(false);
+    }
+}
+
+void MainShell::openFromList(ContentListModel *list, int row)
+{
+    if (!list || row < 0 || row >= list->count())
+        return;
+    QCoro::Task<> opening = openContentItem(list->get(row), list->items(), row);
+}
+
+void MainShell::activateSlide(int row)
+{
+    if (row < 0 || row >= m_featuredSlides.count())
+        return;
+    const FeaturedSlide slide = m_featuredSlides.slides().at(row);
+    if (slide.isSponsor) {
+        m_services.messages.show(sponsorMessage(slide.title));
+        return;
+    }
+    for (ContentListModel *list : {&m_firstMovieCategoryItems, &m_firstSeriesCategoryItems}) {
+        const QList<ContentItem> &items = list->items();
+        const auto found = std::find_if(items.cbegin(), items.cend(), [&](const ContentItem &i) {
+            return i.id() == slide.contentId;
+        });
+        if (found != items.cend()) {
+            const int index = int(found - items.cbegin());
+            QCoro::Task<> opening = openContentItem(*found, items, index);
+            return;
+        }
+    }
+}
+
+void MainShell::answerLogout(bool yes)
+{
+    if (!m_logoutConfirmationOpen)
+        return;
+    setDialogs(false, m_exitConfirmationOpen);
+    if (yes) {
+        QCoro::Task<> leaving = signOut();
+    }
+}
+
+QCoro::Task<> MainShell::signOut()
+{
+    QPointer<MainShell> self(this);
+    QCoro::Task<bool> clearing = m_services.accounts.clearSavedAccount();
+    const bool cleared = co_await std::move(clearing);
+    Q_UNUSED(cleared);
+    if (self && shown())
+        Q_EMIT signedOut();
+}
+
+void MainShell::answerExit(bool yes)
+{
+    if (!m_exitConfirmationOpen)
+        return;
+    setDialogs(m_logoutConfirmationOpen, false);
+    if (yes && shown())
+        Q_EMIT exitRequested();
+}
+
+bool MainShell::handleBack()
+{
+    if (!m_logoutConfirmationOpen)
+        setDialogs(false, true);
+    return true;
+}
+
+void MainShell::close()
+{
+    m_closed = true;
+    m_progressTimer.stop();
+}
+
+void MainShell::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    Q_EMIT loadingChanged();
+}
+
+void MainShell::setLoadProgress(double progress)
+{
+    if (m_loadProgress == progress)
+        return;
+    m_loadProgress = progress;
+    Q_EMIT loadProgressChanged();
+}
+
+void MainShell::restartProgressTimer()
+{
+    m_progressTimer.stop();
+    m_progressTicks = 0;
+    setLoadProgress(0);
+    m_progressTimer.start();
+}
+
+void MainShell::setSelectedPage(int page)
+{
+    if (m_selectedPage == page)
+        return;
+    m_selectedPage = page;
+    Q_EMIT selectedPageChanged();
+}
+
+void MainShell::setDialogs(bool logout, bool exit)
+{
+    if (m_logoutConfirmationOpen == logout && m_exitConfirmationOpen == exit)
+        return;
+    m_logoutConfirmationOpen = logout;
+    m_exitConfirmationOpen = exit;
+    Q_EMIT dialogsChanged();
+}

@@ -1,0 +1,263 @@
+#pragma once
+
+#include "CategoryListModel.h"
+#include "ContentListModel.h"
+#include "FeaturedSlideListModel.h"
+#include "catalogue/PanelAccount.h"
+#include "platform/Clock.h"
+#include "screens/components/Screen.h"
+#include "state/Profile.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class AccountStore;
+class ApiService;
+class HistoryService;
+class Messages;
+class PanelClient;
+class ParentalControl;
+class ProfileService;
+
+// The screen a subscriber lives in after signing in: the side rail, one page at a time, and the
+// catalogue lists every browsing page shows, loaded once when it opens. It is the one place that
+// opens an item (player or series page), signs out and asks before the application closes.
+// MainShellView.qml draws it.
+//
+// Every asynchronous step checks that the shell is still shown before it writes a field;
+// nothing is cancelled when the user moves on, so a reload that finishes last writes last.
+class MainShell : public Screen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened by the navigator")
+    Q_PROPERTY(int selectedPage READ selectedPage NOTIFY selectedPageChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
+    Q_PROPERTY(double loadProgress READ loadProgress NOTIFY loadProgressChanged)
+    Q_PROPERTY(Profile activeProfile READ activeProfile NOTIFY activeProfileChanged)
+    Q_PROPERTY(QString firstMovieCategoryTitle READ firstMovieCategoryTitle NOTIFY catalogueChanged)
+    Q_PROPERTY(
+        QString firstSeriesCategoryTitle READ firstSeriesCategoryTitle NOTIFY catalogueChanged)
+    Q_PROPERTY(bool hasAccountInfo READ hasAccountInfo NOTIFY accountInfoChanged)
+    Q_PROPERTY(QJsonObject accountInfo READ accountInfo NOTIFY accountInfoChanged)
+    Q_PROPERTY(bool logoutConfirmationOpen READ logoutConfirmationOpen NOTIFY dialogsChanged)
+    Q_PROPERTY(bool exitConfirmationOpen READ exitConfirmationOpen NOTIFY dialogsChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchChanged)
+    Q_PROPERTY(bool searchLoading READ searchLoading NOTIFY searchChanged)
+    Q_PROPERTY(QString selectedMovieCategoryId READ selectedMovieCategoryId NOTIFY
+                   selectedCategoriesChanged)
+    Q_PROPERTY(QString selectedSeriesCategoryId READ selectedSeriesCategoryId NOTIFY
+                   selectedCategoriesChanged)
+    Q_PROPERTY(
+        QString selectedLiveCategoryId READ selectedLiveCategoryId NOTIFY selectedCategoriesChanged)
+    Q_PROPERTY(FeaturedSlideListModel *featuredSlides READ featuredSlides CONSTANT)
+    Q_PROPERTY(ContentListModel *continueWatching READ continueWatching CONSTANT)
+    Q_PROPERTY(ContentListModel *upcomingEvents READ upcomingEvents CONSTANT)
+    Q_PROPERTY(ContentListModel *firstMovieCategoryItems READ firstMovieCategoryItems CONSTANT)
+    Q_PROPERTY(ContentListModel *firstSeriesCategoryItems READ firstSeriesCategoryItems CONSTANT)
+    Q_PROPERTY(ContentListModel *topRatedMovies READ topRatedMovies CONSTANT)
+    Q_PROPERTY(ContentListModel *topRatedSeries READ topRatedSeries CONSTANT)
+    Q_PROPERTY(ContentListModel *searchMovies READ searchMovies CONSTANT)
+    Q_PROPERTY(ContentListModel *searchSeries READ searchSeries CONSTANT)
+    Q_PROPERTY(ContentListModel *searchChannels READ searchChannels CONSTANT)
+    Q_PROPERTY(ContentListModel *movieBrowserItems READ movieBrowserItems CONSTANT)
+    Q_PROPERTY(ContentListModel *seriesBrowserItems READ seriesBrowserItems CONSTANT)
+    Q_PROPERTY(ContentListModel *liveBrowserItems READ liveBrowserItems CONSTANT)
+    Q_PROPERTY(CategoryListModel *movieCategories READ movieCategories CONSTANT)
+    Q_PROPERTY(CategoryListModel *seriesCategories READ seriesCategories CONSTANT)
+    Q_PROPERTY(CategoryListModel *liveCategories READ liveCategories CONSTANT)
+
+public:
+    // The rail's entries; 8 is the logout question, never a page.
+    enum NavigationPage
+    {
+        HomePage,
+        SearchPage,
+        LivePage,
+        MoviesPage,
+        SeriesPage,
+        FavoritesPage,
+        ProfilesPage,
+        SettingsPage,
+        LogoutEntry,
+    };
+    Q_ENUM(NavigationPage)
+
+    struct Services
+    {
+        PanelClient &panel;
+        ApiService &vendor;
+        AccountStore &accounts;
+        ProfileService &profiles;
+        HistoryService &history;
+        ParentalControl &parental;
+        Messages &messages;
+        Clock clock; // empty: the system clock
+    };
+
+    // Screens of other libraries, opened by the navigator over the shell; each task ends when
+    // that screen has closed. An empty function opens nothing.
+    struct Openers
+    {
+        std::function<QCoro::Task<>(ContentItem item, QString profileId, QList<ContentItem> items,
+                                    int index)>
+            player;
+        std::function<QCoro::Task<>(ContentItem series, PanelAccount account, QString profileId)>
+            seriesDetails;
+    };
+
+    // The loading bar's pace: `progressTick` per hundredth, and how often the end of loading
+    // looks at the bar. Tests shorten both.
+    struct Pace
+    {
+        std::chrono::milliseconds progressTick{50};
+        std::chrono::milliseconds fullBarCheck{100};
+    };
+
+    MainShell(Services services, Openers openers, QObject *parent = nullptr);
+    MainShell(Services services, Openers openers, Pace pace, QObject *parent = nullptr);
+    ~MainShell() override;
+
+    // Opening: the parental state, then the catalogue. Ends when the loading view has gone.
+    QCoro::Task<> open();
+    QCoro::Task<> loadCatalogue();
+    QCoro::Task<> refreshAccountInfo(bool showExpiryWarning);
+    // Opens `item` of `items` (at `index`): the player for channels, movies and episodes, the
+    // series page for series. Ends when that screen has closed and the shell has caught up.
+    QCoro::Task<> openContentItem(ContentItem item, QList<ContentItem> items, int index = 0);
+    // A profile chosen on the profiles page: the home page with that profile's history.
+    QCoro::Task<> chooseProfile(Profile profile);
+    // The active profile was deleted on the profiles page: the one the store now holds as active
+    // takes over, with its history.
+    QCoro::Task<> activeProfileDeleted();
+
+    // A rail entry.
+    Q_INVOKABLE void selectPage(int index);
+    // A card of `list` at `row`.
+    Q_INVOKABLE void openFromList(ContentListModel *list, int row);
+    // A carousel slide: a sponsor's message, or the item it features.
+    Q_INVOKABLE void activateSlide(int row);
+    Q_INVOKABLE void answerLogout(bool yes);
+    Q_INVOKABLE void answerExit(bool yes);
+
+    bool handleBack() override;
+    void close() override;
+
+    int selectedPage() const { return m_selectedPage; }
+    bool isLoading() const { return m_isLoading; }
+    double loadProgress() const { return m_loadProgress; }
+    Profile activeProfile() const { return m_activeProfile; }
+    QString firstMovieCategoryTitle() const { return m_firstMovieCategoryTitle; }
+    QString firstSeriesCategoryTitle() const { return m_firstSeriesCategoryTitle; }
+    bool hasAccountInfo() const { return m_accountInfo.has_value(); }
+    QJsonObject accountInfo() const { return m_accountInfo.value_or(QJsonObject()); }
+    bool logoutConfirmationOpen() const { return m_logoutConfirmationOpen; }
+    bool exitConfirmationOpen() const { return m_exitConfirmationOpen; }
+    QString searchQuery() const { return m_searchQuery; }
+    bool searchLoading() const { return m_searchLoading; }
+    QString selectedMovieCategoryId() const { return m_selectedMovieCategoryId; }
+    QString selectedSeriesCategoryId() const { return m_selectedSeriesCategoryId; }
+    QString selectedLiveCategoryId() const { return m_selectedLiveCategoryId; }
+    const std::optional<PanelAccount> &account() const { return m_account; }
+
+    FeaturedSlideListModel *featuredSlides() { return &m_featuredSlides; }
+    ContentListModel *continueWatching() { return &m_continueWatching; }
+    ContentListModel *upcomingEvents() { return &m_upcomingEvents; }
+    ContentListModel *firstMovieCategoryItems() { return &m_firstMovieCategoryItems; }
+    ContentListModel *firstSeriesCategoryItems() { return &m_firstSeriesCategoryItems; }
+    ContentListModel *topRatedMovies() { return &m_topRatedMovies; }
+    ContentListModel *topRatedSeries() { return &m_topRatedSeries; }
+    ContentListModel *searchMovies() { return &m_searchMovies; }
+    ContentListModel *searchSeries() { return &m_searchSeries; }
+    ContentListModel *searchChannels() { return &m_searchChannels; }
+    ContentListModel *movieBrowserItems() { return &m_movieBrowserItems; }
+    ContentListModel *seriesBrowserItems() { return &m_seriesBrowserItems; }
+    ContentListModel *liveBrowserItems() { return &m_liveBrowserItems; }
+    CategoryListModel *movieCategories() { return &m_movieCategories; }
+    CategoryListModel *seriesCategories() { return &m_seriesCategories; }
+    CategoryListModel *liveCategories() { return &m_liveCategories; }
+
+    static QString allCategoriesName() { return QStringLiteral("Todas"); }
+    static QString allChannelsName() { return QStringLiteral("Todos"); }
+    static QString sponsorMessage(const QString &title)
+    {
+        return QStringLiteral("Abriendo patrocinio: ") + title;
+    }
+
+Q_SIGNALS:
+    void selectedPageChanged();
+    void loadingChanged();
+    void loadProgressChanged();
+    void activeProfileChanged();
+    // The lists of a catalogue load, all set in one go.
+    void catalogueChanged();
+    void accountInfoChanged();
+    void dialogsChanged();
+    void searchChanged();
+    void selectedCategoriesChanged();
+    // The subscription ends within `daysLeft` days (0 to 3): the view shows the warning once the
+    // next frame is drawn.
+    void expiryWarningDue(int daysLeft);
+    // Intents for the navigator.
+    void signedOut();
+    void exitRequested();
+    // A page's contents must be built again (the favorites page reads the store anew).
+    void pageRebuildRequested(int page);
+
+private:
+    bool shown() const { return !m_closed; }
+    void setLoading(bool loading);
+    void setLoadProgress(double progress);
+    void restartProgressTimer();
+    void setSelectedPage(int page);
+    void setDialogs(bool logout, bool exit);
+    QCoro::Task<> reloadActiveProfile();
+    QCoro::Task<> reloadHistory();
+    QCoro::Task<> loadLiveBrowser(QString categoryId);
+    QCoro::Task<> signOut();
+
+    Services m_services;
+    Openers m_openers;
+    Pace m_pace;
+    bool m_closed = false;
+
+    int m_selectedPage = HomePage;
+    bool m_isLoading = true;
+    double m_loadProgress = 0;
+    QTimer m_progressTimer;
+    int m_progressTicks = 0;
+    std::optional<PanelAccount> m_account;
+    Profile m_activeProfile;
+    std::optional<QJsonObject> m_accountInfo;
+    QString m_firstMovieCategoryTitle = QStringLiteral("Películas de Estreno");
+    QString m_firstSeriesCategoryTitle = QStringLiteral("Series de Estreno");
+    QString m_searchQuery;
+    bool m_searchLoading = false;
+    QString m_selectedMovieCategoryId = QStringLiteral("ALL");
+    QString m_selectedSeriesCategoryId = QStringLiteral("ALL");
+    QString m_selectedLiveCategoryId = QStringLiteral("ALL");
+    bool m_logoutConfirmationOpen = false;
+    bool m_exitConfirmationOpen = false;
+
+    FeaturedSlideListModel m_featuredSlides;
+    ContentListModel m_continueWatching;
+    ContentListModel m_upcomingEvents;
+    ContentListModel m_firstMovieCategoryItems;
+    ContentListModel m_firstSeriesCategoryItems;
+    ContentListModel m_topRatedMovies;
+    ContentListModel m_topRatedSeries;
+    ContentListModel m_searchMovies;
+    ContentListModel m_searchSeries;
+    ContentListModel m_searchChannels;
+    ContentListModel m_movieBrowserItems;
+    ContentListModel m_seriesBrowserItems;
+    ContentListModel m_liveBrowserItems;
+    CategoryListModel m_movieCategories;
+    CategoryListModel m_seriesCategories;
+    CategoryListModel m_liveCategories;
+};

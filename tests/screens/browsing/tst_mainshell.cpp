@@ -1,0 +1,466 @@
+#include "ShellRig.h"
+#include "state/FavoritesService.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList idsOf(const ContentListModel &model)
+{
+    QStringList ids;
+    for (const ContentItem &item : model.items())
+        ids << item.id();
+    return ids;
+}
+
+QStringList slideIds(const FeaturedSlideListModel &model)
+{
+    QStringList ids;
+    for (const FeaturedSlide &slide : model.slides())
+        ids << slide.id;
+    return ids;
+}
+
+// Three movies and seven series in the first categories, an events category with one channel
+// starting in 10 minutes, and a vendor with an announcement and no banners.
+void fillCatalogue(ShellRig &rig)
+{
+    auto &c = rig.catalogue;
+    c.vodCategories = {ShellRig::category("10", "Estrenos"), ShellRig::category("11", "Drama")};
+    c.seriesCategories = {ShellRig::category("20", "Series Top")};
+    c.liveCategories = {ShellRig::category("1", "Noticias"),
+                        ShellRig::category("3", "EVENTOS PPV")};
+    // The panel lists newest first: highest stream id first.
+    c.vodStreams["10"] = {ShellRig::movie(103, 5), ShellRig::movie(102, 9),
+                          ShellRig::movie(101, 7)};
+    for (int id = 207; id >= 201; --id)
+        c.series["20"].append(ShellRig::show(id, id % 3));
+    c.liveStreams["3"] = {ShellRig::channel(31, "Final 20:50"), ShellRig::channel(32, "Sin hora")};
+    c.liveStreams[""] = {ShellRig::channel(31, "Final 20:50"), ShellRig::channel(11, "Noticias 1")};
+    c.bootstrap = QJsonObject{{"status", "success"},
+                              {"dns_found", true},
+                              {"dns_info", QJsonObject{{"announcement", "Mantenimiento hoy"}}}};
+    c.userInfo = QJsonObject{{"username", "U"}, {"status", "Active"}};
+}
+
+} // namespace
+
+class TestMainShell : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadsTheCatalogueInOrderAndShowsItInOneUpdate()
+    {
+        ShellRig rig;
+        fillCatalogue(rig);
+        rig.saveAccount();
+        auto shell = rig.makeShell();
+
+        // Which answers had arrived when the first list changed on screen.
+        qsizetype requestsAtFirstChange = -1;
+        const auto noteChange = [&] {
+            if (requestsAtFirstChange < 0)
+                requestsAtFirstChange = rig.server.requests().size();
+        };
+        for (QAbstractItemModel *model : std::initializer_list<QAbstractItemModel *>{
+                 shell->featuredSlides(), shell->upcomingEvents(), shell->firstMovieCategoryItems(),
+                 shell->topRatedSeries(), shell->movieCategories(), shell->liveCategories()}) {
+            connect(model, &QAbstractItemModel::modelReset, this, noteChange);
+            connect(model, &QAbstractItemModel::rowsInserted, this, noteChange);
+        }
+        QSignalSpy catalogueChanged(shell.get(), &MainShell::catalogueChanged);
+        QSignalSpy warnings(shell.get(), &MainShell::expiryWarningDue);
+
+        awaitTask(shell->open());
+
+        const QStringList actions = rig.actions();
+        QCOMPARE(actions.first(), QString()); // the account first
+        QCOMPARE(
+            QSet<QString>(actions.begin() + 1, actions.begin() + 4),
+            (QSet<QString>{"get_vod_categories", "get_series_categories", "get_live_categories"}));
+        QCOMPARE(actions.mid(4, 3),
+                 (QStringList{"get_live_streams", "get_vod_streams", "get_series"}));
+        QCOMPARE(actions.size(), 7 + 3 + 5); // 3 movie and 5 series slides
+        QCOMPARE(rig.server.requestsFor("/api/app_bootstrap.php").size(), 1);
+        QCOMPARE(requestsAtFirstChange, rig.server.requests().size());
+        QCOMPARE(catalogueChanged.size(), 1);
+        QCOMPARE(warnings.size(), 0);
+
+        QCOMPARE(shell->firstMovieCategoryTitle(), QStringLiteral("Estrenos"));
+        QCOMPARE(shell->firstSeriesCategoryTitle(), QStringLiteral("Series Top"));
+        QCOMPARE(idsOf(*shell->firstMovieCategoryItems()),
+                 (QStringList{"vod_103", "vod_102", "vod_101"}));
+        QCOMPARE(idsOf(*shell->movieBrowserItems()), idsOf(*shell->firstMovieCategoryItems()));
+        QCOMPARE(idsOf(*shell->topRatedMovies()), (QStringList{"vod_102", "vod_101", "vod_103"}));
+        QCOMPARE(idsOf(*shell->topRatedSeries()).first(3),
+                 (QStringList{"series_206", "series_203", "series_205"}));
+        QCOMPARE(idsOf(*shell->upcomingEvents()), QStringList{"live_31"});
+        QCOMPARE(shell->liveBrowserItems()->count(), 0);
+        QCOMPARE(shell->movieCategories()->categories().first(),
+                 (Category{QStringLiteral("ALL"), QStringLiteral("Todas")}));
+        QCOMPARE(shell->movieCategories()->count(), 3);
+        QCOMPARE(shell->liveCategories()->categories().first().name, QStringLiteral("Todos"));
+        // No banners: three movie slides, then five series slides.
+        QCOMPARE(slideIds(*shell->featuredSlides()),
+                 (QStringList{"mv_vod_103", "mv_vod_102", "mv_vod_101", "sr_series_207",
+                              "sr_series_206", "sr_series_205", "sr_series_204", "sr_series_203"}));
+        QCOMPARE(shell->featuredSlides()->slides().first().imageUrl,
+                 QStringLiteral("http://img/wide103.jpg"));
+
+        QCOMPARE(rig.messages.text(), QStringLiteral("Mantenimiento hoy"));
+        QCOMPARE(rig.messages.variant(), Messages::Announcement);
+        QVERIFY(shell->hasAccountInfo());
+        QCOMPARE(shell->accountInfo().value("status").toString(), QStringLiteral("Active"));
+        QVERIFY(!shell->isLoading());
+    }
+
+    void barFillsBeforeTheLoadingViewGoes()
+    {
+        ShellRig rig; // no account: nothing to wait for but the bar
+        auto shell = rig.makeShell();
+        QSignalSpy progress(shell.get(), &MainShell::loadProgressChanged);
+        QList<double> values;
+        QList<bool> loadingAtValue;
+        connect(shell.get(), &MainShell::loadProgressChanged, this, [&] {
+            values << shell->loadProgress();
+            loadingAtValue << shell->isLoading();
+        });
+        awaitTask(shell->open());
+        QVERIFY(!shell->isLoading());
+        QCOMPARE(values.size(), 100);
+        QCOMPARE(values.first(), 0.01);
+        QCOMPARE(values.last(), 1.0);
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        QVERIFY(!loadingAtValue.contains(false));
+        QCOMPARE(rig.server.requests().size(), 0);
+        QCOMPARE(shell->movieCategories()->count(), 0);
+    }
+
+    void warnsOfExpiryOncePerLoad_data()
+    {
+        QTest::addColumn<qint64>("secondsLeft");
+        QTest::addColumn<int>("warnedDays"); // -1: no warning
+
+        QTest::newRow("3 days 23 hours") << qint64((3 * 24 + 23) * 3600) << 3;
+        QTest::newRow("4 days") << qint64(4 * 24 * 3600) << -1;
+        QTest::newRow("expired 10 hours ago") << qint64(-10 * 3600) << 0;
+        QTest::newRow("expired 2 days ago") << qint64(-2 * 24 * 3600) << -1;
+    }
+
+    void warnsOfExpiryOncePerLoad()
+    {
+        QFETCH(qint64, secondsLeft);
+        QFETCH(int, warnedDays);
+        ShellRig rig;
+        rig.catalogue.userInfo = QJsonObject{
+            {"exp_date", QString::number(ShellRig::kNow.toSecsSinceEpoch() + secondsLeft)}};
+        rig.saveAccount();
+        auto shell = rig.makeShell();
+        QSignalSpy warnings(shell.get(), &MainShell::expiryWarningDue);
+        awaitTask(shell->open());
+        QCOMPARE(warnings.size(), warnedDays < 0 ? 0 : 1);
+        if (warnedDays >= 0)
+            QCOMPARE(warnings.first().first().toInt(), warnedDays);
+
+        // The settings page fetches the account only while it has none, and never warns.
+        shell->selectPage(MainShell::SettingsPage);
+        QTest::qWait(50);
+        QCOMPARE(rig.actions().count(QString()), 1);
+    }
+
+    void settingsPageFetchesAMissingAccountWithoutWarning()
+    {
+        ShellRig rig;
+        rig.catalogue.accountInfoStatus = 500;
+        rig.catalogue.userInfo =
+            QJsonObject{{"exp_date", QString::number(ShellRig::kNow.toSecsSinceEpoch() + 3600)}};
+        rig.saveAccount();
+        auto shell = rig.makeShell();
+        QSignalSpy warnings(shell.get(), &MainShell::expiryWarningDue);
+        awaitTask(shell->open());
+        QVERIFY(!shell->hasAccountInfo());
+
+        rig.catalogue.accountInfoStatus = 200;
+        shell->selectPage(MainShell::SettingsPage);
+        QTRY_VERIFY(shell->hasAccountInfo());
+        QCOMPARE(shell->selectedPage(), int(MainShell::SettingsPage));
+        QCOMPARE(warnings.size(), 0);
+    }
+
+    void homeOnHomeReloadsAndElsewhereOnlySwitches()
+    {
+        ShellRig rig;
+        fillCatalogue(rig);
+        rig.saveAccount();
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        const qsizetype afterFirstLoad = rig.server.requests().size();
+
+        shell->selectPage(MainShell::HomePage);
+        QVERIFY(shell->isLoading());
+        QCOMPARE(shell->loadProgress(), 0.0);
+        QTRY_VERIFY(!shell->isLoading());
+        QCOMPARE(rig.server.requests().size(), 2 * afterFirstLoad);
+
+        shell->selectPage(MainShell::MoviesPage);
+        shell->selectPage(MainShell::HomePage);
+        QVERIFY(!shell->isLoading());
+        QCOMPARE(shell->selectedPage(), int(MainShell::HomePage));
+        QCOMPARE(rig.server.requests().size(), 2 * afterFirstLoad);
+    }
+
+    void liveChannelsLoadEveryChannelOnce()
+    {
+        ShellRig rig;
+        fillCatalogue(rig);
+        rig.saveAccount();
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        rig.server.clearRequests();
+
+        shell->selectPage(MainShell::LivePage);
+        QTRY_COMPARE(shell->liveBrowserItems()->count(), 2);
+        const auto requests = rig.server.requestsFor("/player_api.php");
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().query,
+                 QByteArray("username=U&password=P&action=get_live_streams"));
+
+        shell->selectPage(MainShell::HomePage);
+        shell->selectPage(MainShell::LivePage);
+        QTest::qWait(50);
+        QCOMPARE(rig.server.requests().size(), 1);
+    }
+
+    void logoutAsksAndKeepsEverythingButTheAccount()
+    {
+        ShellRig rig;
+        rig.saveAccount();
+        awaitTask(rig.profiles.createProfile(QStringLiteral("Ana"), QString()));
+        FavoritesService favorites(*rig.state.store, *rig.state.protector);
+        const ContentItem film(QStringLiteral("vod_5"), QStringLiteral("Cinco"), {}, {},
+                               QStringLiteral("movie"));
+        QVERIFY(awaitTask(favorites.toggleFavorite(film)));
+        const Profile active = awaitTask(rig.profiles.getActiveProfile());
+        QVERIFY(awaitTask(rig.history.saveProgress(film, 600, 6000, active.id)));
+        QVERIFY(awaitTask(rig.parental.setParentalPin(QStringLiteral("1234"))).accepted);
+
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        QCOMPARE(idsOf(*shell->continueWatching()), QStringList{"vod_5"});
+        QSignalSpy signedOut(shell.get(), &MainShell::signedOut);
+
+        // "Cancelar" keeps the page and its mark.
+        shell->selectPage(MainShell::MoviesPage);
+        shell->selectPage(MainShell::LogoutEntry);
+        QVERIFY(shell->logoutConfirmationOpen());
+        QCOMPARE(shell->selectedPage(), int(MainShell::MoviesPage));
+        shell->answerLogout(false);
+        QVERIFY(!shell->logoutConfirmationOpen());
+        QCOMPARE(shell->selectedPage(), int(MainShell::MoviesPage));
+        QTest::qWait(20);
+        QCOMPARE(signedOut.size(), 0);
+        QVERIFY(awaitTask(rig.accounts.loadSavedAccount()).has_value());
+
+        shell->selectPage(MainShell::LogoutEntry);
+        shell->answerLogout(true);
+        QTRY_COMPARE(signedOut.size(), 1);
+        QVERIFY(!awaitTask(rig.accounts.loadSavedAccount()).has_value());
+        QCOMPARE(awaitTask(rig.profiles.loadProfiles()).size(), 2);
+        QVERIFY(awaitTask(favorites.isFavorite(QStringLiteral("vod_5"))).value_or(false));
+        QCOMPARE(awaitTask(rig.history.loadHistory(active.id))->size(), 1);
+        ParentalControl reread(*rig.state.store, ParentalControl::DigestCost::minimum());
+        awaitTask(reread.loadParentalState());
+        QVERIFY(reread.isPinSet());
+    }
+
+    void backAsksBeforeLeaving()
+    {
+        ShellRig rig;
+        auto shell = rig.makeShell();
+        QSignalSpy exit(shell.get(), &MainShell::exitRequested);
+        QVERIFY(shell->handleBack());
+        QVERIFY(shell->exitConfirmationOpen());
+        shell->answerExit(false);
+        QVERIFY(!shell->exitConfirmationOpen());
+        QCOMPARE(exit.size(), 0);
+        QVERIFY(shell->handleBack());
+        shell->answerExit(true);
+        QCOMPARE(exit.size(), 1);
+    }
+
+    void opensEachKindWhereItBelongs_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("withAccount");
+        QTest::addColumn<QString>("screen"); // empty: nothing opens
+
+        QTest::newRow("movie") << "vod_7"
+                               << "movie" << true << "player";
+        QTest::newRow("channel") << "live_7"
+                                 << "live" << true << "player";
+        QTest::newRow("series") << "series_7"
+                                << "series" << true << "series";
+        QTest::newRow("episode from history") << "ep_70"
+                                              << "series" << true << "player";
+        QTest::newRow("series without account") << "series_7"
+                                                << "series" << false << "";
+        QTest::newRow("movie without account") << "vod_7"
+                                               << "movie" << false << "player";
+    }
+
+    void opensEachKindWhereItBelongs()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, kind);
+        QFETCH(bool, withAccount);
+        QFETCH(QString, screen);
+        ShellRig rig;
+        if (withAccount)
+            rig.saveAccount();
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        const QString profileId = shell->activeProfile().id;
+        const ContentItem item(id, QStringLiteral("Uno"), {}, QStringLiteral("http://s/1.mp4"),
+                               kind);
+        const ContentItem other(QStringLiteral("vod_1"), QStringLiteral("Otro"), {}, {},
+                                QStringLiteral("movie"));
+        QVERIFY(awaitTask(rig.history.saveProgress(item, 300, 6000, profileId)));
+        // While it is open, another item is watched: the shell must read the history after.
+        rig.whileOpen = [&](const ShellRig::Opened &) {
+            QVERIFY(awaitTask(rig.history.saveProgress(other, 100, 6000, profileId)));
+        };
+
+        awaitTask(shell->openContentItem(item, {other, item}, 1));
+
+        if (screen.isEmpty()) {
+            QVERIFY(rig.opened.isEmpty());
+            return;
+        }
+        QCOMPARE(rig.opened.size(), 1);
+        const ShellRig::Opened &opened = rig.opened.first();
+        QCOMPARE(opened.screen, screen);
+        QCOMPARE(opened.item.id(), id);
+        QCOMPARE(opened.profileId, profileId);
+        if (screen == u"player") {
+            QCOMPARE(opened.item.lastPosition(), 300);
+            QCOMPARE(opened.items.size(), 2);
+            QCOMPARE(opened.index, 1);
+        }
+        QCOMPARE(idsOf(*shell->continueWatching()), (QStringList{"vod_1", id}));
+    }
+
+    void slidesOpenTheirItemOrTheSponsorsMessage()
+    {
+        ShellRig rig;
+        fillCatalogue(rig);
+        rig.catalogue.bootstrap["banners"] =
+            QJsonArray{QJsonObject{{"id", 4}, {"title", "Bebida"}, {"image_url", "http://i/4"}}};
+        rig.saveAccount();
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        // 8 featured and 1 sponsor: the sponsor follows the eighth.
+        QCOMPARE(shell->featuredSlides()->count(), 9);
+        QCOMPARE(shell->featuredSlides()->slides().at(8).id, QStringLiteral("ad_4"));
+
+        shell->activateSlide(8);
+        QCOMPARE(rig.messages.text(), QStringLiteral("Abriendo patrocinio: Bebida"));
+        QVERIFY(rig.opened.isEmpty());
+
+        shell->activateSlide(2); // the third movie
+        QTRY_COMPARE(rig.opened.size(), 1);
+        QCOMPARE(rig.opened.first().item.id(), QStringLiteral("vod_101"));
+        QCOMPARE(rig.opened.first().index, 2);
+        QCOMPARE(rig.opened.first().items, shell->firstMovieCategoryItems()->items());
+
+        shell->activateSlide(4); // the second series
+        QTRY_COMPARE(rig.opened.size(), 2);
+        QCOMPARE(rig.opened.last().item.id(), QStringLiteral("series_206"));
+        QCOMPARE(rig.opened.last().screen, QStringLiteral("series"));
+    }
+
+    void profileChoiceAndDeletionSwitchTheHistory()
+    {
+        ShellRig rig;
+        awaitTask(rig.profiles.createProfile(QStringLiteral("Ana"), QString()));
+        const QList<Profile> profiles = awaitTask(rig.profiles.loadProfiles());
+        QCOMPARE(profiles.size(), 2);
+        const Profile first = profiles.first();
+        const Profile ana = profiles.last();
+        const ContentItem film(QStringLiteral("vod_9"), QStringLiteral("Nueve"), {}, {},
+                               QStringLiteral("movie"));
+        QVERIFY(awaitTask(rig.history.saveProgress(film, 600, 6000, ana.id)));
+
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        QCOMPARE(shell->activeProfile().id, first.id);
+        QCOMPARE(shell->continueWatching()->count(), 0);
+
+        shell->selectPage(MainShell::ProfilesPage);
+        awaitTask(rig.profiles.setActiveProfile(ana));
+        awaitTask(shell->chooseProfile(ana));
+        QCOMPARE(shell->selectedPage(), int(MainShell::HomePage));
+        QCOMPARE(shell->activeProfile().name, QStringLiteral("Ana"));
+        QCOMPARE(idsOf(*shell->continueWatching()), QStringList{"vod_9"});
+
+        awaitTask(rig.profiles.deleteProfile(ana.id));
+        awaitTask(shell->activeProfileDeleted());
+        QCOMPARE(shell->activeProfile().id, first.id);
+        QCOMPARE(shell->continueWatching()->count(), 0);
+    }
+
+    void listModelKeepsRowsWhoseIdAndPositionStay_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QList<int>>("kept"); // rows of `before` whose delegate survives
+
+        QTest::newRow("same list")
+            << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"} << QList<int>{0, 1, 2};
+        QTest::newRow("middle replaced")
+            << QStringList{"a", "b", "c"} << QStringList{"a", "x", "c"} << QList<int>{0, 2};
+        QTest::newRow("grown") << QStringList{"a", "b"} << QStringList{"a", "b", "c"}
+                               << QList<int>{0, 1};
+        QTest::newRow("shrunk") << QStringList{"a", "b", "c"} << QStringList{"a"} << QList<int>{0};
+        QTest::newRow("shifted by one")
+            << QStringList{"a", "b", "c"} << QStringList{"x", "a", "b", "c"} << QList<int>{};
+        QTest::newRow("emptied") << QStringList{"a"} << QStringList{} << QList<int>{};
+    }
+
+    void listModelKeepsRowsWhoseIdAndPositionStay()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QList<int>, kept);
+        const auto items = [](const QStringList &ids) {
+            QList<ContentItem> out;
+            for (const QString &id : ids)
+                out << ContentItem(id, id.toUpper(), {}, {}, QStringLiteral("movie"));
+            return out;
+        };
+        ContentListModel model;
+        QAbstractItemModelTester tester(&model);
+        model.setItems(items(before));
+        QList<QPersistentModelIndex> rows;
+        for (int row = 0; row < model.count(); ++row)
+            rows << QPersistentModelIndex(model.index(row));
+
+        model.setItems(items(after));
+
+        QCOMPARE(idsOf(model), after);
+        QList<int> survived;
+        for (int row = 0; row < rows.size(); ++row) {
+            if (rows.at(row).isValid()) {
+                QCOMPARE(rows.at(row).row(), row);
+                survived << row;
+            }
+        }
+        QCOMPARE(survived, kept);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMainShell)
+#include "tst_mainshell.moc"
