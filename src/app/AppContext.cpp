@@ -1,7 +1,10 @@
 #include "AppContext.h"
 
 #include "player/PlayerScreen.h"
+#include "screens/browsing/MainShell.h"
 
+#include <QCoreApplication>
+#include <QQuickWindow>
 #include <vector>
 
 namespace {
@@ -9,6 +12,8 @@ namespace {
 AppContext *g_instance = nullptr;
 
 const QUrl kPlayerView(QStringLiteral("qrc:/qt/qml/Velmora/Player/PlayerScreenView.qml"));
+const QUrl kShellView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/MainShellView.qml"));
+const QUrl kSignedOutView(QStringLiteral("qrc:/qt/qml/Velmora/App/SignedOutView.qml"));
 
 } // namespace
 
@@ -56,6 +61,42 @@ AppContext *AppContext::create(QQmlEngine *, QJSEngine *)
     return g_instance;
 }
 
+QCoro::Task<> AppContext::openFirstScreen()
+{
+    QCoro::Task<std::optional<PanelAccount>> reading = m_accounts.loadSavedAccount();
+    const std::optional<PanelAccount> account = co_await std::move(reading);
+    if (account)
+        openShell();
+    else
+        showSignedOut();
+}
+
+void AppContext::openShell()
+{
+    MainShell::Services services{m_panel,    m_vendor,   m_accounts, m_profiles, m_history,
+                                 m_parental, m_messages, m_clock,    QString()};
+    if (!m_settings.vendorEndpoint.isEmpty())
+        services.logoUrl = m_settings.vendorEndpoint + QStringLiteral("/api/logo.png");
+    MainShell::Openers openers;
+    openers.player = [this](ContentItem item, QString profileId, QList<ContentItem> items,
+                            int index) {
+        return openPlayer(std::move(item), std::move(profileId), std::move(items), index);
+    };
+    // The series page comes with its own screen; until then a series opens nothing.
+    auto shell = std::make_unique<MainShell>(std::move(services), std::move(openers));
+    MainShell *opened = shell.get();
+    connect(opened, &MainShell::signedOut, this, &AppContext::showSignedOut, Qt::QueuedConnection);
+    connect(opened, &MainShell::exitRequested, QCoreApplication::instance(),
+            &QCoreApplication::quit, Qt::QueuedConnection);
+    m_navigator.replaceAll(std::move(shell), kShellView);
+    QCoro::Task<> opening = opened->open();
+}
+
+void AppContext::showSignedOut()
+{
+    m_navigator.replaceAll(std::make_unique<Screen>(), kSignedOutView);
+}
+
 QCoro::Task<> AppContext::openPlayer(ContentItem item, QString profileId, QList<ContentItem> items,
                                      int index)
 {
@@ -72,7 +113,14 @@ QCoro::Task<> AppContext::openPlayer(ContentItem item, QString profileId, QList<
     auto screen =
         std::make_unique<PlayerScreen>(std::move(item), std::move(profileId), std::move(items),
                                        index, std::move(services), m_engines.get(), &m_window);
+    PlayerScreen *opened = screen.get();
     QCoro::Task<> closed = m_navigator.pushAndWait(std::move(screen), kPlayerView);
+    // Playback starts once the player has been drawn, so its first picture has a surface.
+    if (auto *window = qobject_cast<QQuickWindow *>(m_window.window()))
+        connect(window, &QQuickWindow::frameSwapped, opened, &PlayerScreen::startPlayback,
+                Qt::SingleShotConnection);
+    else
+        opened->startPlayback();
     co_await std::move(closed);
     for (QCoro::Task<bool> &save : *saves) {
         const bool saved = co_await std::move(save);

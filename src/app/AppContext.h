@@ -77,6 +77,13 @@ public:
     EngineFactory &engines() { return *m_engines; }
     QWindowControl &window() { return m_window; }
 
+    // The first screen: the main shell when an account is saved, the signed-out page otherwise.
+    QCoro::Task<> openFirstScreen();
+    // Replaces every screen with the main shell, which starts loading the catalogue.
+    void openShell();
+    // Replaces every screen with the page that says the session is closed.
+    void showSignedOut();
+
     // Opens the player over the current screen on `items` at `index`, and resumes when it closes
     // (the position reached is recorded by then).
     QCoro::Task<> openPlayer(ContentItem item, QString profileId, QList<ContentItem> items,

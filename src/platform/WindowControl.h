@@ -27,6 +27,7 @@ public:
         : m_window(window)
     {}
     void setWindow(QWindow *window) { m_window = window; }
+    QWindow *window() const { return m_window; }
 
     void setFullScreen(bool on) override;
     void setTitleBarVisible(bool visible) override;

@@ -6,9 +6,11 @@ player=$1
 shots=$2
 mkdir -p "$shots"
 log=$(mktemp)
+# A data folder of its own: no saved account, so the signed-out page.
+export XDG_DATA_HOME=$(mktemp -d)
 "$player" >"$log" 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null || true; rm -f "$log"' EXIT
+trap 'kill $pid 2>/dev/null || true; rm -rf "$log" "$XDG_DATA_HOME"' EXIT
 
 wid=""
 for _ in $(seq 200); do

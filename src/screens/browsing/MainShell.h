@@ -39,6 +39,7 @@ class MainShell : public Screen
     Q_PROPERTY(int selectedPage READ selectedPage NOTIFY selectedPageChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
     Q_PROPERTY(double loadProgress READ loadProgress NOTIFY loadProgressChanged)
+    Q_PROPERTY(QString logoUrl READ logoUrl CONSTANT)
     Q_PROPERTY(Profile activeProfile READ activeProfile NOTIFY activeProfileChanged)
     Q_PROPERTY(QString firstMovieCategoryTitle READ firstMovieCategoryTitle NOTIFY catalogueChanged)
     Q_PROPERTY(
@@ -97,7 +98,8 @@ public:
         HistoryService &history;
         ParentalControl &parental;
         Messages &messages;
-        Clock clock; // empty: the system clock
+        Clock clock;     // empty: the system clock
+        QString logoUrl; // the vendor's logo on the loading view
     };
 
     // Screens of other libraries, opened by the navigator over the shell; each task ends when
@@ -151,6 +153,7 @@ public:
     int selectedPage() const { return m_selectedPage; }
     bool isLoading() const { return m_isLoading; }
     double loadProgress() const { return m_loadProgress; }
+    QString logoUrl() const { return m_services.logoUrl; }
     Profile activeProfile() const { return m_activeProfile; }
     QString firstMovieCategoryTitle() const { return m_firstMovieCategoryTitle; }
     QString firstSeriesCategoryTitle() const { return m_firstSeriesCategoryTitle; }

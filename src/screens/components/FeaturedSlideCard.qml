@@ -32,6 +32,8 @@ Item {
     implicitWidth: 1100
     implicitHeight: 320
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: title
 
     onActiveFocusChanged: highlighted = activeFocus
 

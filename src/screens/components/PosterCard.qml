@@ -31,6 +31,8 @@ Item {
     implicitWidth: 100
     implicitHeight: 155
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: title
     // Grown, it is drawn over its neighbours.
     z: highlighted ? 1 : 0
 

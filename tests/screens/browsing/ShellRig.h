@@ -80,8 +80,9 @@ public:
 
     std::unique_ptr<MainShell> makeShell()
     {
-        MainShell::Services services{panel,   vendor,   accounts, profiles,
-                                     history, parental, messages, [this] { return now; }};
+        MainShell::Services services{panel,    vendor,   accounts, profiles,
+                                     history,  parental, messages, [this] { return now; },
+                                     QString()};
         MainShell::Openers openers;
         openers.player = [this](ContentItem item, QString profileId, QList<ContentItem> items,
                                 int index) {

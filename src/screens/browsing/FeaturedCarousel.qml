@@ -1,0 +1,126 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Velmora.Components
+import Velmora.Browsing
+
+// The home page's wide slides, each 92 % of the width and centred so the neighbours peek in at
+// the sides. Every 6 seconds it moves on to the next slide (800 ms, fast out and slow in) and
+// from the last straight back to the first; any change of slide, by swipe, key or timer, starts
+// the 6 seconds again. Enter, Select or Space opens the current slide. An empty list shows a
+// spinner.
+FocusScope {
+    id: root
+
+    required property FeaturedSlideListModel slides
+    property int currentIndex: 0
+    readonly property alias autoAdvance: advanceTimer
+    readonly property alias moving: glide.running
+    readonly property real pageWidth: width * 0.92
+
+    signal slideActivated(int row)
+
+    // Where the view stands when `index` is the centred slide.
+    function offsetFor(index) {
+        return view.originX - view.leftMargin + index * pageWidth;
+    }
+
+    function show(index, animated) {
+        index = Math.max(0, Math.min(view.count - 1, index));
+        glide.stop();
+        if (animated) {
+            glide.from = view.contentX;
+            glide.to = offsetFor(index);
+            glide.start();
+        } else {
+            view.contentX = offsetFor(index);
+        }
+        currentIndex = index;
+    }
+
+    // The timer's step: the next slide animated, or the first one at once.
+    function advance() {
+        if (view.count === 0 || width <= 0)
+            return;
+        const next = currentIndex + 1;
+        show(next < view.count ? next : 0, next < view.count);
+    }
+
+    onCurrentIndexChanged: advanceTimer.restart()
+    onWidthChanged: if (!glide.running) view.contentX = offsetFor(currentIndex)
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Left && currentIndex > 0) {
+            show(currentIndex - 1, true);
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Right && currentIndex < view.count - 1) {
+            show(currentIndex + 1, true);
+            event.accepted = true;
+        }
+    }
+
+    Spinner {
+        anchors.centerIn: parent
+        visible: view.count === 0
+        running: visible
+        color: Theme.accent
+    }
+
+    ListView {
+        id: view
+
+        objectName: "carouselView"
+        anchors.fill: parent
+        orientation: ListView.Horizontal
+        leftMargin: (width - root.pageWidth) / 2
+        rightMargin: leftMargin
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false
+        focus: true
+        model: root.slides
+        Accessible.role: Accessible.List
+        Accessible.name: "Destacados"
+        ActivationKeys.space: true
+        ActivationKeys.onActivated: if (count > 0) root.slideActivated(root.currentIndex)
+
+        // A new list starts at its first slide.
+        onCountChanged: root.show(0, false)
+        // A swipe ends on the slide nearest the centre.
+        onMovementEnded: root.show(Math.round((contentX - originX + leftMargin) / root.pageWidth), true)
+
+        delegate: FeaturedSlideCard {
+            required property int index
+            required slideId
+            required title
+            required imageUrl
+            required rating
+            required isSponsor
+
+            width: root.pageWidth
+            height: view.height
+            activeFocusOnTab: false
+            isCurrent: index === root.currentIndex
+            highlighted: isCurrent && root.activeFocus
+            onActivated: root.slideActivated(index)
+        }
+    }
+
+    NumberAnimation {
+        id: glide
+
+        target: view
+        property: "contentX"
+        duration: 800
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0.4, 0.0, 0.2, 1.0, 1.0, 1.0]
+    }
+
+    Timer {
+        id: advanceTimer
+
+        interval: 6000
+        repeat: true
+        running: true
+        onTriggered: root.advance()
+    }
+}

@@ -1,0 +1,138 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Velmora.Components
+import Velmora.Browsing
+
+// Page 0 of the shell: the featured carousel, then the rails of upcoming events, what the profile
+// was watching, the first movie and series categories and both by rating. A rail whose list is
+// empty is left out. Up and Down move between carousel and rails, keeping the focused one in
+// view; cards and slides open through the shell.
+FocusScope {
+    id: root
+
+    required property MainShell shell
+    property bool compact: false
+    property real windowHeight: height
+
+    readonly property list<Item> sections: [carousel, events, watching, movies, series, ratedMovies,
+        ratedSeries]
+
+    function focusSection(step) {
+        let at = -1;
+        for (let i = 0; i < sections.length; ++i) {
+            if (sections[i].activeFocus)
+                at = i;
+        }
+        for (let i = at + step; i >= 0 && i < sections.length; i += step) {
+            if (sections[i].visible) {
+                sections[i].forceActiveFocus();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    function reveal(item) {
+        const top = item.mapToItem(page.contentItem, 0, 0).y;
+        if (top < page.contentY)
+            page.contentY = top;
+        else if (top + item.height > page.contentY + page.height)
+            page.contentY = Math.min(top + item.height - page.height,
+                                     page.contentHeight - page.height);
+    }
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Down)
+            event.accepted = root.focusSection(1);
+        else if (event.key === Qt.Key_Up)
+            event.accepted = root.focusSection(-1);
+    }
+
+    Flickable {
+        id: page
+
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Behavior on contentY {
+            enabled: !page.moving
+            NumberAnimation {
+                duration: Theme.focusAnimation
+            }
+        }
+
+        Column {
+            id: content
+
+            width: page.width
+            bottomPadding: root.compact ? 15 : 30
+
+            FeaturedCarousel {
+                id: carousel
+
+                objectName: "carousel"
+                width: content.width
+                height: root.windowHeight * (root.compact ? 0.65 : 0.45)
+                focus: true
+                slides: root.shell.featuredSlides
+                onSlideActivated: row => root.shell.activateSlide(row)
+                onActiveFocusChanged: if (activeFocus) root.reveal(this)
+            }
+
+            Item {
+                width: 1
+                height: 6
+            }
+
+            HomeRail {
+                id: events
+
+                title: "🔴 Próximos Eventos"
+                items: root.shell.upcomingEvents
+            }
+            HomeRail {
+                id: watching
+
+                title: "Seguir Viendo"
+                items: root.shell.continueWatching
+            }
+            HomeRail {
+                id: movies
+
+                title: root.shell.firstMovieCategoryTitle
+                items: root.shell.firstMovieCategoryItems
+            }
+            HomeRail {
+                id: series
+
+                title: root.shell.firstSeriesCategoryTitle
+                items: root.shell.firstSeriesCategoryItems
+            }
+            HomeRail {
+                id: ratedMovies
+
+                title: "Películas Mejor Valoradas (TMDB)"
+                items: root.shell.topRatedMovies
+            }
+            HomeRail {
+                id: ratedSeries
+
+                title: "Series Mejor Valoradas (TMDB)"
+                items: root.shell.topRatedSeries
+            }
+        }
+    }
+
+    component HomeRail: ContentRail {
+        width: content.width
+        height: implicitHeight
+        profileId: root.shell.activeProfile.id
+        compact: root.compact
+        onCardActivated: row => root.shell.openFromList(items, row)
+        onActiveFocusChanged: if (activeFocus) root.reveal(this)
+    }
+}

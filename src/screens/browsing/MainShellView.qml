@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Velmora.Components
+import Velmora.Browsing
+
+// Draws the main shell: the side rail and the page it selects, the loading view over both while
+// the catalogue loads, and the shell's questions (sign out, leave, expiry). Left from a page's
+// first control reaches the rail, Right from the rail goes back to the page.
+FocusScope {
+    id: root
+
+    required property MainShell screen
+    readonly property bool compact: Theme.isCompact(height)
+    // Days of an expiry warning waiting for the next frame; -1 when none.
+    property int pendingExpiryDays: -1
+
+    function focusPage() {
+        pageHolder.forceActiveFocus();
+    }
+
+    // Back from a screen opened over the shell (the player): the control that had the focus
+    // takes it again.
+    StackView.onActivated: forceActiveFocus()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    SideNavigationRail {
+        id: rail
+
+        objectName: "rail"
+        height: parent.height
+        windowHeight: root.height
+        selectedPage: root.screen.selectedPage
+        profileName: root.screen.activeProfile.name
+        avatarUrl: root.screen.activeProfile.avatarUrl
+        onPageActivated: index => root.screen.selectPage(index)
+        Keys.onRightPressed: root.focusPage()
+    }
+
+    // The pages of search, live channels, movies, series, favorites, profiles and settings come
+    // with their own screens; until then every entry shows the home page.
+    FocusScope {
+        id: pageHolder
+
+        anchors.left: rail.right
+        anchors.right: parent.right
+        height: parent.height
+        focus: true
+
+        Keys.onLeftPressed: rail.forceActiveFocus()
+
+        HomeScreen {
+            id: home
+
+            objectName: "homePage"
+            anchors.fill: parent
+            focus: true
+            shell: root.screen
+            compact: root.compact
+            windowHeight: root.height
+        }
+    }
+
+    ShellLoadingView {
+        objectName: "loadingView"
+        anchors.fill: parent
+        visible: root.screen.isLoading
+        loadProgress: root.screen.loadProgress
+        logoUrl: root.screen.logoUrl
+        // Keys must not reach rail or page behind it.
+        focus: visible
+        Keys.onPressed: event => event.accepted = event.key !== Qt.Key_Escape
+                        && event.key !== Qt.Key_Backspace && event.key !== Qt.Key_Back
+        onVisibleChanged: if (!visible) root.focusPage()
+    }
+
+    LogoutConfirmDialog {
+        id: logoutDialog
+
+        objectName: "logoutDialog"
+        onAnswered: yes => root.screen.answerLogout(yes)
+        onClosed: rail.forceActiveFocus()
+    }
+
+    ExitConfirmDialog {
+        id: exitDialog
+
+        objectName: "exitDialog"
+        onAnswered: yes => root.screen.answerExit(yes)
+    }
+
+    ExpiryWarningDialog {
+        id: expiryDialog
+
+        objectName: "expiryDialog"
+    }
+
+    Connections {
+        target: root.screen
+
+        function onDialogsChanged() {
+            if (root.screen.logoutConfirmationOpen && !logoutDialog.opened)
+                logoutDialog.open();
+            if (root.screen.exitConfirmationOpen && !exitDialog.opened)
+                exitDialog.open();
+        }
+        function onExpiryWarningDue(daysLeft) {
+            root.pendingExpiryDays = daysLeft;
+            root.Window.window?.update();
+        }
+    }
+
+    // The warning opens once the frame after the answer has been drawn.
+    Connections {
+        target: root.Window.window
+        enabled: root.pendingExpiryDays >= 0
+
+        function onFrameSwapped() {
+            expiryDialog.daysLeft = root.pendingExpiryDays;
+            root.pendingExpiryDays = -1;
+            expiryDialog.open();
+        }
+    }
+}
