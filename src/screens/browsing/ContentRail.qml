@@ -70,8 +70,8 @@ FocusScope {
                 Accessible.role: Accessible.List
                 Accessible.name: root.title
 
-                // The row's focus goes to its current card.
-                onActiveFocusChanged: if (activeFocus && currentItem) currentItem.forceActiveFocus()
+                // A list that arrives whole (a reset) leaves no current card; the first one is.
+                onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
                 delegate: PosterCard {
                     required property int index
@@ -82,6 +82,8 @@ FocusScope {
 
                     width: root.compact ? 85 : 100
                     height: row.height
+                    // The row's focus rests on its current card.
+                    focus: ListView.isCurrentItem
                     onActivated: root.cardActivated(index)
                 }
             }

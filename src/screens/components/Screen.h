@@ -15,7 +15,7 @@ public:
     // The back action (Escape, Backspace, the remote's Back key) that no control of the view
     // took. True when the screen handled it (it may ask before leaving, or refuse); false lets
     // the navigator close it.
-    virtual bool handleBack() { return false; }
+    Q_INVOKABLE virtual bool handleBack() { return false; }
 
     // Taken off the stack: let go of what the screen holds (engines, timers, the window's state).
     // Its view may still be drawn for a moment after this, so the screen stays usable but idle.

@@ -1,0 +1,272 @@
+import QtQuick
+import QtTest
+import Velmora.Components
+import Velmora.Browsing
+import ShellTest
+
+Item {
+    id: host
+
+    readonly property Item focused: Window.activeFocusItem
+
+    width: 1280
+    height: 720
+
+    Component {
+        id: viewComponent
+
+        MainShellView {
+            width: host.width
+            height: host.height
+            screen: Fixture.shell
+        }
+    }
+
+    TestCase {
+        name: "ShellView"
+        when: windowShown
+
+        property MainShellView view
+
+        function init() {
+            Fixture.reset();
+            view = createTemporaryObject(viewComponent, host);
+            verify(view);
+            view.forceActiveFocus();
+        }
+
+        function find(name, from) {
+            const found = findChild(from || view, name);
+            verify(found, name);
+            return found;
+        }
+
+        function rails() {
+            const out = [];
+            const home = find("homePage");
+            const stack = [home];
+            while (stack.length > 0) {
+                const item = stack.pop();
+                if (item instanceof ContentRail)
+                    out.push(item);
+                for (let i = 0; i < item.children.length; ++i)
+                    stack.push(item.children[i]);
+            }
+            return out;
+        }
+
+        function railTitled(title) {
+            const all = rails();
+            for (let i = 0; i < all.length; ++i) {
+                if (all[i].title === title)
+                    return all[i];
+            }
+            fail("no rail " + title);
+        }
+
+        function rowOf(rail) {
+            return find("railRow", rail);
+        }
+
+        function test_railsShowOnlyListsWithItems() {
+            Fixture.fill("movies", 1);
+            const movies = railTitled("Películas de Estreno");
+            const events = railTitled("🔴 Próximos Eventos");
+            waitForRendering(view);
+            verify(movies.visible);
+            verify(!events.visible);
+            compare(events.height, 0);
+            compare(rowOf(movies).count, 1);
+        }
+
+        function test_titlesWithPróximosAreRed_data() {
+            return [{
+                    "tag": "events rail",
+                    "title": "🔴 Próximos Eventos",
+                    "red": true
+                }, {
+                    "tag": "a category named so",
+                    "title": "Estrenos Próximos",
+                    "red": true
+                }, {
+                    "tag": "any other",
+                    "title": "Seguir Viendo",
+                    "red": false
+                }];
+        }
+
+        function test_titlesWithPróximosAreRed(data) {
+            const rail = createTemporaryObject(railComponent, host, {
+                "title": data.title,
+                "items": Fixture.shell.firstMovieCategoryItems
+            });
+            Fixture.fill("movies", 1);
+            const title = find("railTitle", rail);
+            compare(Qt.colorEqual(title.color, Theme.accent), data.red);
+        }
+
+        Component {
+            id: railComponent
+
+            ContentRail {
+                width: 800
+            }
+        }
+
+        function test_aCardKeepsItsStateWhileItsKeyStays() {
+            Fixture.fill("movies", 5);
+            const row = rowOf(railTitled("Películas de Estreno"));
+            waitForRendering(view);
+            const card = row.itemAtIndex(2);
+            verify(card);
+            // The same list again (a reload): the same card.
+            Fixture.fill("movies", 5);
+            compare(row.itemAtIndex(2), card);
+            // Another profile: every card anew.
+            Fixture.chooseProfile("p2", "Ana");
+            const newRow = rowOf(railTitled("Películas de Estreno"));
+            waitForRendering(view);
+            verify(newRow.itemAtIndex(2) !== card);
+        }
+
+        function test_aLongRailMakesOnlyTheCardsInView() {
+            Fixture.fill("movies", 100000);
+            const row = rowOf(railTitled("Películas de Estreno"));
+            waitForRendering(view);
+            row.contentX = row.contentWidth / 2;
+            waitForRendering(view);
+            let cards = 0;
+            for (let i = 0; i < row.contentItem.children.length; ++i)
+                cards += row.contentItem.children[i] instanceof PosterCard ? 1 : 0;
+            verify(cards > 0 && cards < 30, "cards alive: " + cards);
+        }
+
+        function test_cardOpensItsItemAtItsPosition() {
+            Fixture.fill("movies", 5);
+            const row = rowOf(railTitled("Películas de Estreno"));
+            waitForRendering(view);
+            mouseClick(row.itemAtIndex(3));
+            tryVerify(() => Fixture.lastOpenedIndex() === 3, 2000);
+        }
+
+        function test_keysMoveBetweenCarouselRailsAndSideRail() {
+            Fixture.fillSlides(3, 0);
+            Fixture.fill("events", 2, "live_");
+            Fixture.fill("movies", 5);
+            waitForRendering(view);
+            const carousel = find("carousel");
+            verify(carousel.activeFocus);
+            keyClick(Qt.Key_Down);
+            // The first card of the events rail, not the rail alone.
+            verify(host.focused instanceof PosterCard);
+            compare(host.focused.itemId, "live_0");
+            keyClick(Qt.Key_Down); // past the empty "Seguir Viendo"
+            compare(host.focused.itemId, "vod_0");
+            keyClick(Qt.Key_Right);
+            compare(host.focused.itemId, "vod_1");
+            keyClick(Qt.Key_Up);
+            compare(host.focused.itemId, "live_0");
+            keyClick(Qt.Key_Up);
+            verify(carousel.activeFocus);
+            keyClick(Qt.Key_Left);
+            verify(find("rail").activeFocus);
+            compare(Probe.accessibleName(host.focused), "Inicio");
+            keyClick(Qt.Key_Right);
+            verify(carousel.activeFocus);
+        }
+
+        function test_carouselAdvancesAndJumpsBack() {
+            Fixture.fillSlides(3, 0);
+            const carousel = find("carousel");
+            compare(carousel.currentIndex, 0);
+            carousel.advance();
+            compare(carousel.currentIndex, 1);
+            verify(carousel.moving); // animated
+            tryCompare(carousel, "moving", false, 2000);
+            carousel.advance();
+            tryCompare(carousel, "moving", false, 2000);
+            compare(carousel.currentIndex, 2);
+            carousel.advance();
+            compare(carousel.currentIndex, 0);
+            verify(!carousel.moving); // straight back
+            const list = find("carouselView");
+            compare(list.contentX, carousel.offsetFor(0));
+        }
+
+        function test_carouselTimerRestartsOnEveryChange() {
+            Fixture.fillSlides(4, 0);
+            const carousel = find("carousel");
+            carousel.autoAdvance.interval = 300;
+            carousel.autoAdvance.restart();
+            tryCompare(carousel, "currentIndex", 1, 2000);
+            // A key moves it on and the timer starts over: no second step right after.
+            keyClick(Qt.Key_Right);
+            compare(carousel.currentIndex, 2);
+            wait(200);
+            compare(carousel.currentIndex, 2);
+            tryCompare(carousel, "currentIndex", 3, 2000);
+        }
+
+        function test_emptyCarouselSpins() {
+            const carousel = find("carousel");
+            const spinners = [];
+            for (let i = 0; i < carousel.children.length; ++i) {
+                if (carousel.children[i] instanceof Spinner)
+                    spinners.push(carousel.children[i]);
+            }
+            compare(spinners.length, 1);
+            verify(spinners[0].visible);
+            Fixture.fillSlides(1, 0);
+            verify(!spinners[0].visible);
+        }
+
+        function test_slidesOpenTheirItemOrShowTheSponsor() {
+            Fixture.fill("movies", 5);
+            Fixture.fillSlides(3, 1);
+            const carousel = find("carousel");
+            carousel.forceActiveFocus();
+            keyClick(Qt.Key_Right);
+            keyClick(Qt.Key_Right);
+            keyClick(Qt.Key_Return);
+            tryVerify(() => Fixture.lastOpenedIndex() === 2, 2000);
+            compare(Fixture.lastOpened(), "vod_2");
+            keyClick(Qt.Key_Right);
+            keyClick(Qt.Key_Return);
+            compare(Fixture.message, "Abriendo patrocinio: Marca 0");
+        }
+
+        function test_logoutQuestionKeepsThePageOnCancel() {
+            Fixture.shell.selectPage(3);
+            Fixture.shell.selectPage(8);
+            const dialog = find("logoutDialog");
+            tryCompare(dialog, "opened", true);
+            compare(Probe.accessibleName(host.focused), "Cerrar Sesión");
+            keyClick(Qt.Key_Left);
+            compare(Probe.accessibleName(host.focused), "Cancelar");
+            keyClick(Qt.Key_Return);
+            tryCompare(dialog, "opened", false);
+            compare(Fixture.shell.selectedPage, 3);
+            verify(!Fixture.shell.logoutConfirmationOpen);
+            compare(find("rail").selectedPage, 3);
+        }
+
+        function test_backAsksBeforeLeaving() {
+            verify(Fixture.shell.handleBack());
+            const dialog = find("exitDialog");
+            tryCompare(dialog, "opened", true);
+            compare(Probe.accessibleName(host.focused), "Salir");
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !Fixture.shell.exitConfirmationOpen);
+        }
+
+        function test_loadingViewCoversTheShellWhileLoading() {
+            const loading = find("loadingView");
+            verify(!loading.visible);
+            Fixture.shell.selectPage(0); // home on home: a full reload
+            verify(loading.visible);
+            verify(loading.activeFocus);
+            tryCompare(loading, "visible", false, 5000);
+            verify(find("carousel").activeFocus);
+        }
+    }
+}

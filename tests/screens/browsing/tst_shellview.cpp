@@ -1,0 +1,114 @@
+// Qt Quick tests of the main shell's view and home page, offscreen, over a real shell whose
+// lists the fixture fills directly.
+#include "QuickProbe.h"
+#include "ShellRig.h"
+
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+Q_IMPORT_QML_PLUGIN(Velmora_BrowsingPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
+
+// What the QML tests reach: a shell, ways to fill its lists, and the messages it shows.
+class ShellFixture : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(MainShell *shell READ shell NOTIFY shellChanged)
+    Q_PROPERTY(QString message READ message)
+public:
+    MainShell *shell() const { return m_shell.get(); }
+    QString message() const { return m_rig ? m_rig->messages.text() : QString(); }
+
+    // A fresh shell, shown (not loading), with nothing in its lists.
+    Q_INVOKABLE void reset()
+    {
+        m_shell.reset();
+        m_rig = std::make_unique<ShellRig>();
+        m_shell = m_rig->makeShell();
+        awaitTask(m_shell->open());
+        Q_EMIT shellChanged();
+    }
+
+    // `count` items in `list` ("movies", "series", "events", "watching"), ids vod_0... in order.
+    Q_INVOKABLE void fill(const QString &list, int count, const QString &prefix = QString())
+    {
+        QList<ContentItem> items;
+        items.reserve(count);
+        for (int i = 0; i < count; ++i)
+            items.append(ContentItem((prefix.isEmpty() ? QStringLiteral("vod_") : prefix) +
+                                         QString::number(i),
+                                     QStringLiteral("Título %1").arg(i), QString(), QString(),
+                                     QStringLiteral("movie"), QString(), 7.5));
+        modelFor(list)->setItems(items);
+    }
+
+    // `featured` movie slides of the first movies, then `sponsors` sponsor slides.
+    Q_INVOKABLE void fillSlides(int featured, int sponsors)
+    {
+        QList<FeaturedSlide> slides;
+        for (int i = 0; i < featured; ++i)
+            slides.append(FeaturedSlide{QStringLiteral("mv_vod_%1").arg(i),
+                                        QStringLiteral("Título %1").arg(i), QString(), false,
+                                        QStringLiteral("vod_%1").arg(i), 7.0});
+        for (int i = 0; i < sponsors; ++i)
+            slides.append(FeaturedSlide{QStringLiteral("ad_%1").arg(i),
+                                        QStringLiteral("Marca %1").arg(i), QString(), true,
+                                        QString(), 0});
+        m_shell->featuredSlides()->setSlides(slides);
+    }
+
+    Q_INVOKABLE void chooseProfile(const QString &id, const QString &name)
+    {
+        awaitTask(m_shell->chooseProfile(Profile{id, name, QString()}));
+    }
+
+    // The id of what the last opening showed; empty when nothing opened.
+    Q_INVOKABLE QString lastOpened() const
+    {
+        return m_rig && !m_rig->opened.isEmpty() ? m_rig->opened.last().item.id() : QString();
+    }
+    Q_INVOKABLE int lastOpenedIndex() const
+    {
+        return m_rig && !m_rig->opened.isEmpty() ? m_rig->opened.last().index : -1;
+    }
+
+Q_SIGNALS:
+    void shellChanged();
+
+private:
+    ContentListModel *modelFor(const QString &list) const
+    {
+        if (list == u"series")
+            return m_shell->firstSeriesCategoryItems();
+        if (list == u"events")
+            return m_shell->upcomingEvents();
+        if (list == u"watching")
+            return m_shell->continueWatching();
+        if (list == u"rated")
+            return m_shell->topRatedMovies();
+        return m_shell->firstMovieCategoryItems();
+    }
+
+    std::unique_ptr<ShellRig> m_rig;
+    std::unique_ptr<MainShell> m_shell;
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        qmlRegisterSingletonInstance("ShellTest", 1, 0, "Probe", &m_probe);
+        qmlRegisterSingletonInstance("ShellTest", 1, 0, "Fixture", &m_fixture);
+    }
+
+private:
+    QuickProbe m_probe;
+    ShellFixture m_fixture;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_shellview, Setup)
+#include "tst_shellview.moc"
