@@ -83,10 +83,17 @@ FocusScope {
         ActivationKeys.space: true
         ActivationKeys.onActivated: if (count > 0) root.slideActivated(root.currentIndex)
 
+        property int swipeStart: 0
+
         // A new list starts at its first slide.
         onCountChanged: root.show(0, false)
-        // A swipe ends on the slide nearest the centre.
-        onMovementEnded: root.show(Math.round((contentX - originX + leftMargin) / root.pageWidth), true)
+        // A swipe moves one slide, however fast it was: a fifth of a page is enough.
+        onMovementStarted: swipeStart = root.currentIndex
+        onFlickStarted: cancelFlick()
+        onMovementEnded: {
+            const shift = (contentX - root.offsetFor(swipeStart)) / root.pageWidth;
+            root.show(swipeStart + (shift > 0.2 ? 1 : shift < -0.2 ? -1 : 0), true);
+        }
 
         delegate: FeaturedSlideCard {
             required property int index

@@ -196,15 +196,38 @@ Item {
         function test_carouselTimerRestartsOnEveryChange() {
             Fixture.fillSlides(4, 0);
             const carousel = find("carousel");
-            carousel.autoAdvance.interval = 300;
+            carousel.autoAdvance.interval = 800;
             carousel.autoAdvance.restart();
-            tryCompare(carousel, "currentIndex", 1, 2000);
+            tryCompare(carousel, "currentIndex", 1, 3000);
             // A key moves it on and the timer starts over: no second step right after.
             keyClick(Qt.Key_Right);
             compare(carousel.currentIndex, 2);
-            wait(200);
+            wait(400);
             compare(carousel.currentIndex, 2);
-            tryCompare(carousel, "currentIndex", 3, 2000);
+            tryCompare(carousel, "currentIndex", 3, 3000);
+        }
+
+        function test_swipeMovesToTheNearestSlide() {
+            Fixture.fillSlides(4, 0);
+            const carousel = find("carousel");
+            const list = find("carouselView");
+            waitForRendering(view);
+            // A drag of most of a page to the left: the next slide, centred.
+            mouseDrag(list, list.width * 0.8, list.height / 2, -carousel.pageWidth * 0.7, 0);
+            tryCompare(carousel, "currentIndex", 1, 2000);
+            tryCompare(carousel, "moving", false, 2000);
+            tryVerify(() => Math.abs(list.contentX - carousel.offsetFor(1)) < 1, 2000);
+        }
+
+        function test_expiryWarningWaitsForTheNextFrame() {
+            const dialog = find("expiryDialog");
+            Fixture.shell.expiryWarningDue(2);
+            verify(!dialog.opened);
+            tryCompare(dialog, "opened", true, 2000);
+            compare(dialog.daysLeft, 2);
+            compare(Probe.accessibleName(host.focused), "Entendido");
+            keyClick(Qt.Key_Return);
+            tryCompare(dialog, "visible", false, 2000);
         }
 
         function test_emptyCarouselSpins() {
