@@ -1,13 +1,12 @@
 #pragma once
 
+#include "RecordListModel.h"
 #include "catalogue/Category.h"
 
-#include <QAbstractListModel>
-#include <QList>
 #include <QQmlEngine>
 
 // The chips of a category browser: the synthetic "ALL" entry and the panel's categories.
-class CategoryListModel : public QAbstractListModel
+class CategoryListModel : public RecordListModel<Category>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,19 +19,14 @@ public:
         NameRole,
     };
 
-    explicit CategoryListModel(QObject *parent = nullptr);
+    using RecordListModel::RecordListModel;
 
-    int count() const { return int(m_categories.size()); }
-    const QList<Category> &categories() const { return m_categories; }
+    const QList<Category> &categories() const { return m_records; }
     void setCategories(QList<Category> categories);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:
     void countChanged();
-
-private:
-    QList<Category> m_categories;
 };

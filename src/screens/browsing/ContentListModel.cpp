@@ -15,21 +15,17 @@ bool sameContent(const ContentItem &a, const ContentItem &b)
 
 } // namespace
 
-ContentListModel::ContentListModel(QObject *parent)
-    : QAbstractListModel(parent)
-{}
-
 void ContentListModel::setItems(QList<ContentItem> items)
 {
     const int oldCount = count();
-    const int common = int(std::min(m_items.size(), items.size()));
+    const int common = int(std::min(m_records.size(), items.size()));
     int kept = 0;
     for (int row = 0; row < common; ++row)
-        kept += m_items.at(row).id() == items.at(row).id() ? 1 : 0;
+        kept += m_records.at(row).id() == items.at(row).id() ? 1 : 0;
     if (kept == 0) {
         // Nothing survives: one reset, and no row-by-row copy of a long list.
         beginResetModel();
-        QList<ContentItem> previous = std::exchange(m_items, std::move(items));
+        QList<ContentItem> previous = std::exchange(m_records, std::move(items));
         endResetModel();
         releaseOffUiThread(std::move(previous));
         if (oldCount != count())
@@ -39,9 +35,9 @@ void ContentListModel::setItems(QList<ContentItem> items)
     // Runs of positions whose id changed are replaced; a run of equal ids stays.
     int row = 0;
     while (row < common) {
-        if (m_items.at(row).id() == items.at(row).id()) {
-            if (!sameContent(m_items.at(row), items.at(row))) {
-                m_items[row] = items.at(row);
+        if (m_records.at(row).id() == items.at(row).id()) {
+            if (!sameContent(m_records.at(row), items.at(row))) {
+                m_records[row] = items.at(row);
                 const QModelIndex changed = index(row);
                 Q_EMIT dataChanged(changed, changed);
             }
@@ -49,23 +45,23 @@ void ContentListModel::setItems(QList<ContentItem> items)
             continue;
         }
         int end = row;
-        while (end + 1 < common && m_items.at(end + 1).id() != items.at(end + 1).id())
+        while (end + 1 < common && m_records.at(end + 1).id() != items.at(end + 1).id())
             ++end;
         replaceRows(row, end, items);
         row = end + 1;
     }
     if (items.size() > common) {
         beginInsertRows({}, common, int(items.size()) - 1);
-        m_items.append(items.sliced(common));
+        m_records.append(items.sliced(common));
         endInsertRows();
-    } else if (m_items.size() > common) {
-        beginRemoveRows({}, common, int(m_items.size()) - 1);
-        m_items.resize(common);
+    } else if (m_records.size() > common) {
+        beginRemoveRows({}, common, int(m_records.size()) - 1);
+        m_records.resize(common);
         endRemoveRows();
     }
     // The caller's list is the one kept, so the catalogue exists once; the old rows go with
     // whatever thread frees them.
-    QList<ContentItem> previous = std::exchange(m_items, std::move(items));
+    QList<ContentItem> previous = std::exchange(m_records, std::move(items));
     releaseOffUiThread(std::move(previous));
     if (oldCount != count())
         Q_EMIT countChanged();
@@ -74,29 +70,25 @@ void ContentListModel::setItems(QList<ContentItem> items)
 void ContentListModel::replaceRows(int first, int last, const QList<ContentItem> &from)
 {
     beginRemoveRows({}, first, last);
-    m_items.remove(first, last - first + 1);
+    m_records.remove(first, last - first + 1);
     endRemoveRows();
     beginInsertRows({}, first, last);
-    m_items.insert(first, last - first + 1, ContentItem());
-    std::copy(from.cbegin() + first, from.cbegin() + last + 1, m_items.begin() + first);
+    m_records.insert(first, last - first + 1, ContentItem());
+    std::copy(from.cbegin() + first, from.cbegin() + last + 1, m_records.begin() + first);
     endInsertRows();
 }
 
 ContentItem ContentListModel::get(int row) const
 {
-    return row >= 0 && row < count() ? m_items.at(row) : ContentItem();
-}
-
-int ContentListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
+    return row >= 0 && row < count() ? m_records.at(row) : ContentItem();
 }
 
 QVariant ContentListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ContentItem *record = recordAt(index);
+    if (!record)
         return {};
-    const ContentItem &item = m_items.at(index.row());
+    const ContentItem &item = *record;
     switch (role) {
     case ItemRole:
         return QVariant::fromValue(item);

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "RecordListModel.h"
 #include "catalogue/ContentItem.h"
 
-#include <QAbstractListModel>
-#include <QList>
 #include <QQmlEngine>
 
 // A catalogue list as QML reads it: the shell's one copy of the records, never a JS array.
 // Replacing the list keeps every row whose position and id are unchanged (its delegate, and so a
 // card's highlight and artwork state, survives); rows that differ are removed and inserted
 // anew. A replaced list is freed off the UI thread.
-class ContentListModel : public QAbstractListModel
+class ContentListModel : public RecordListModel<ContentItem>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -28,16 +27,14 @@ public:
         KindRole,
     };
 
-    explicit ContentListModel(QObject *parent = nullptr);
+    using RecordListModel::RecordListModel;
 
-    int count() const { return int(m_items.size()); }
-    const QList<ContentItem> &items() const { return m_items; }
+    const QList<ContentItem> &items() const { return m_records; }
     void setItems(QList<ContentItem> items);
 
     // The record at `row`; an empty one outside the list.
     Q_INVOKABLE ContentItem get(int row) const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -46,6 +43,4 @@ Q_SIGNALS:
 
 private:
     void replaceRows(int first, int last, const QList<ContentItem> &from);
-
-    QList<ContentItem> m_items;
 };

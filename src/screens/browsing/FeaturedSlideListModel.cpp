@@ -1,45 +1,30 @@
 #include "FeaturedSlideListModel.h"
 
-FeaturedSlideListModel::FeaturedSlideListModel(QObject *parent)
-    : QAbstractListModel(parent)
-{}
-
 void FeaturedSlideListModel::setSlides(QList<FeaturedSlide> slides)
 {
-    if (slides == m_slides)
-        return;
-    const int oldCount = count();
-    beginResetModel();
-    m_slides = std::move(slides);
-    endResetModel();
-    if (oldCount != count())
+    if (replaceAll(std::move(slides)))
         Q_EMIT countChanged();
-}
-
-int FeaturedSlideListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
 }
 
 QVariant FeaturedSlideListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const FeaturedSlide *slide = recordAt(index);
+    if (!slide)
         return {};
-    const FeaturedSlide &slide = m_slides.at(index.row());
     switch (role) {
     case SlideIdRole:
-        return slide.id;
+        return slide->id;
     case Qt::DisplayRole:
     case TitleRole:
-        return slide.title;
+        return slide->title;
     case ImageUrlRole:
-        return slide.imageUrl;
+        return slide->imageUrl;
     case IsSponsorRole:
-        return slide.isSponsor;
+        return slide->isSponsor;
     case ContentIdRole:
-        return slide.contentId;
+        return slide->contentId;
     case RatingRole:
-        return slide.rating;
+        return slide->rating;
     default:
         return {};
     }

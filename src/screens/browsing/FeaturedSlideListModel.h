@@ -1,13 +1,12 @@
 #pragma once
 
+#include "RecordListModel.h"
 #include "catalogue/FeaturedSlide.h"
 
-#include <QAbstractListModel>
-#include <QList>
 #include <QQmlEngine>
 
 // The carousel's slides. A new list replaces the old one whole: the carousel starts over.
-class FeaturedSlideListModel : public QAbstractListModel
+class FeaturedSlideListModel : public RecordListModel<FeaturedSlide>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,19 +23,14 @@ public:
         RatingRole,
     };
 
-    explicit FeaturedSlideListModel(QObject *parent = nullptr);
+    using RecordListModel::RecordListModel;
 
-    int count() const { return int(m_slides.size()); }
-    const QList<FeaturedSlide> &slides() const { return m_slides; }
+    const QList<FeaturedSlide> &slides() const { return m_records; }
     void setSlides(QList<FeaturedSlide> slides);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:
     void countChanged();
-
-private:
-    QList<FeaturedSlide> m_slides;
 };
