@@ -1,5 +1,6 @@
 #include "AppContext.h"
 
+#include "IntroScreen.h"
 #include "player/PlayerScreen.h"
 #include "screens/browsing/MainShell.h"
 
@@ -12,6 +13,7 @@ namespace {
 AppContext *g_instance = nullptr;
 
 const QUrl kPlayerView(QStringLiteral("qrc:/qt/qml/Velmora/Player/PlayerScreenView.qml"));
+const QUrl kIntroView(QStringLiteral("qrc:/qt/qml/Velmora/App/IntroScreenView.qml"));
 const QUrl kShellView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/MainShellView.qml"));
 const QUrl kSignedOutView(QStringLiteral("qrc:/qt/qml/Velmora/App/SignedOutView.qml"));
 
@@ -61,14 +63,29 @@ AppContext *AppContext::create(QQmlEngine *, QJSEngine *)
     return g_instance;
 }
 
-QCoro::Task<> AppContext::openFirstScreen()
+void AppContext::openFirstScreen()
+{
+    QString introUrl;
+    if (!m_settings.vendorEndpoint.isEmpty())
+        introUrl = m_settings.vendorEndpoint + QStringLiteral("/api/intro.mp4");
+    auto intro = std::make_unique<IntroScreen>(std::move(introUrl), *m_engines,
+                                               [this] { return hasSavedAccount(); });
+    IntroScreen *opened = intro.get();
+    connect(opened, &IntroScreen::finished, this, [this](bool accountSaved) {
+        if (accountSaved)
+            openShell();
+        else
+            showSignedOut();
+    });
+    m_navigator.replaceAll(std::move(intro), kIntroView);
+    startAfterFirstFrame(opened, &IntroScreen::start);
+}
+
+QCoro::Task<bool> AppContext::hasSavedAccount()
 {
     QCoro::Task<std::optional<PanelAccount>> reading = m_accounts.loadSavedAccount();
     const std::optional<PanelAccount> account = co_await std::move(reading);
-    if (account)
-        openShell();
-    else
-        showSignedOut();
+    co_return account.has_value();
 }
 
 void AppContext::openShell()
@@ -115,12 +132,7 @@ QCoro::Task<> AppContext::openPlayer(ContentItem item, QString profileId, QList<
                                        index, std::move(services), m_engines.get(), &m_window);
     PlayerScreen *opened = screen.get();
     QCoro::Task<> closed = m_navigator.pushAndWait(std::move(screen), kPlayerView);
-    // Playback starts once the player has been drawn, so its first picture has a surface.
-    if (auto *window = qobject_cast<QQuickWindow *>(m_window.window()))
-        connect(window, &QQuickWindow::frameSwapped, opened, &PlayerScreen::startPlayback,
-                Qt::SingleShotConnection);
-    else
-        opened->startPlayback();
+    startAfterFirstFrame(opened, &PlayerScreen::startPlayback);
     co_await std::move(closed);
     for (QCoro::Task<bool> &save : *saves) {
         const bool saved = co_await std::move(save);

@@ -21,6 +21,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <memory>
 
 // The composition root: built once in main, it owns for the life of the process the settings,
@@ -77,8 +78,9 @@ public:
     EngineFactory &engines() { return *m_engines; }
     QWindowControl &window() { return m_window; }
 
-    // The first screen: the main shell when an account is saved, the signed-out page otherwise.
-    QCoro::Task<> openFirstScreen();
+    // The first screen: the intro, then the main shell when an account is saved, the signed-out
+    // page otherwise.
+    void openFirstScreen();
     // Replaces every screen with the main shell, which starts loading the catalogue.
     void openShell();
     // Replaces every screen with the page that says the session is closed.
@@ -90,6 +92,12 @@ public:
                              int index);
 
 private:
+    QCoro::Task<bool> hasSavedAccount();
+    // Runs `start` on `screen` once the window has drawn it: libmpv needs the picture surface
+    // before it opens anything.
+    template<typename ScreenType>
+    void startAfterFirstFrame(ScreenType *screen, void (ScreenType::*start)());
+
     AppSettings m_settings;
     Clock m_clock;
     Messages m_messages;
@@ -108,3 +116,12 @@ private:
     QWindowControl m_window{nullptr};
     Navigator m_navigator;
 };
+
+template<typename ScreenType>
+void AppContext::startAfterFirstFrame(ScreenType *screen, void (ScreenType::*start)())
+{
+    if (auto *window = qobject_cast<QQuickWindow *>(m_window.window()))
+        connect(window, &QQuickWindow::frameSwapped, screen, start, Qt::SingleShotConnection);
+    else
+        (screen->*start)();
+}

@@ -92,8 +92,8 @@ int runPlayer(int argc, char **argv)
             context.window().setWindow(window);
             // 5. Prepared alongside the interface; nothing waits for it.
             windows.prepareWindow(window);
-            // 7. The shell when an account is saved.
-            QCoro::Task<> first = context.openFirstScreen();
+            // 7. The intro, then the shell when an account is saved.
+            context.openFirstScreen();
         },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/Main.qml")));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real player against the demo panel with a saved account, driven by keys only: the loading
-# view, the home page, a movie played for a while and left, then the home page again with
+# The real player against the demo panel with a saved account, driven by keys only: the intro
+# skipped, the loading view, the home page, a movie played for a while and left, then the home page again with
 # "Seguir Viendo" and the carousel on a sponsor slide. Screenshots go to the given folder.
 # Arguments: the player, the demo panel, the demo sign-in tool, the folder for screenshots.
 set -euo pipefail
@@ -41,13 +41,18 @@ for _ in $(seq 200); do
 done
 [ -n "$wid" ] || { echo "no player window"; cat "$work/player.log"; exit 1; }
 
+# Keys go to the focused window, the player's, as a keyboard's would.
 key() {
   for k in "$@"; do
-    xdotool key --window "$wid" "$k"
+    xdotool key "$k"
     sleep 0.25
   done
 }
 
+# The intro first; Enter on "Saltar" skips it.
+sleep 2
+import -window root "$shots/intro.png"
+key Return
 sleep 1.5
 import -window root "$shots/shell-loading.png"
 # The bar takes about five seconds to fill.

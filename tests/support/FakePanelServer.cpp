@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <mutex>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <thread>
 #include <variant>
 
@@ -152,9 +153,18 @@ FakePanelServer::FakePanelServer()
     d->server.new_task_queue = [] { return new httplib::ThreadPool(16); };
     d->server.Get(
         ".*", [this](const httplib::Request &in, httplib::Response &out) { d->handle(in, out); });
+    // The library listens with a queue of 5, which drops connections when a client opens many at
+    // once (ten slide requests, a page of pictures), each dropped one retried a second later.
+    // Listening again on the bound socket widens the queue.
+    socket_t listening = INVALID_SOCKET;
+    d->server.set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     d->port = d->server.bind_to_any_port("127.0.0.1");
     if (d->port <= 0)
         throw std::runtime_error("FakePanelServer: cannot bind 127.0.0.1");
+    ::listen(listening, 128);
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     // The socket already listens; this only keeps stop() from racing the accept loop's start.
     while (!d->server.is_running())

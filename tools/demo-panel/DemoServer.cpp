@@ -12,6 +12,7 @@
 #include <QUrlQuery>
 #include <chrono>
 #include <httplib.h>
+#include <sys/socket.h>
 #include <thread>
 #include <vector>
 
@@ -272,12 +273,21 @@ bool DemoServer::bind(int port, QString *error)
     // Live streams hold a thread each while they play.
     d->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     d->server.set_keep_alive_timeout(2);
+    // The library listens with a queue of 5, which drops connections when the player opens many
+    // at once (a page of pictures), each dropped one retried a second later. Listening again on
+    // the bound socket widens the queue.
+    socket_t listening = INVALID_SOCKET;
+    d->server.set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     d->port = port == 0 ? d->server.bind_to_any_port("127.0.0.1")
                         : (d->server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (d->port <= 0) {
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
         return false;
     }
+    ::listen(listening, 128);
     d->catalogue = std::make_unique<DemoCatalogue>(baseUrl());
     d->routes();
     return true;

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Velmora.Components
 import Velmora.Browsing
@@ -15,8 +13,23 @@ FocusScope {
     required property ContentListModel items
     property string profileId
     property bool compact: false
+    readonly property string keyPrefix: profileId + "_" + title
+    // False until the page lets this rail make its cards (one rail per frame, so a whole
+    // catalogue arriving at once does not freeze a frame). Once true it stays true.
+    property bool ready: true
 
     signal cardActivated(int row)
+
+    // A new key prefix makes the row anew.
+    onKeyPrefixChanged: loadRow()
+    Component.onCompleted: loadRow()
+
+    function loadRow() {
+        rowLoader.setSource(Qt.resolvedUrl("ContentRailRow.qml"), {
+            "items": root.items,
+            "railTitle": root.title
+        });
+    }
 
     visible: items.count > 0
     implicitHeight: visible ? column.implicitHeight : 0
@@ -41,52 +54,32 @@ FocusScope {
             font.bold: true
         }
 
-        // A new key prefix makes the row anew, and with it every card.
-        Repeater {
-            id: rowHolder
+        // The row is made in the background, a few cards per frame, so a rail appearing never
+        // holds up a frame.
+        Loader {
+            id: rowLoader
 
-            model: [root.profileId + "_" + root.title]
+            width: column.width
+            height: root.compact ? 130 : 155
+            focus: true
+            asynchronous: true
+            active: root.ready
+        }
+    }
 
-            ListView {
-                id: row
+    Binding {
+        target: rowLoader.item
+        property: "compact"
+        value: root.compact
+        when: rowLoader.item !== null
+    }
 
-                required property string modelData
+    Connections {
+        target: rowLoader.item
+        ignoreUnknownSignals: true
 
-                objectName: "railRow"
-                width: column.width
-                height: root.compact ? 130 : 155
-                orientation: ListView.Horizontal
-                spacing: root.compact ? 8 : 10
-                focus: true
-                clip: false
-                model: root.items
-                boundsBehavior: Flickable.StopAtBounds
-                highlightMoveDuration: Theme.focusAnimation
-                // Keeps the focused card in view when keys move along the row.
-                highlightRangeMode: ListView.ApplyRange
-                preferredHighlightBegin: 0
-                preferredHighlightEnd: width
-                cacheBuffer: 0
-                Accessible.role: Accessible.List
-                Accessible.name: root.title
-
-                // A list that arrives whole (a reset) leaves no current card; the first one is.
-                onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
-
-                delegate: PosterCard {
-                    required property int index
-                    required itemId
-                    required title
-                    required posterUrl
-                    required rating
-
-                    width: root.compact ? 85 : 100
-                    height: row.height
-                    // The row's focus rests on its current card.
-                    focus: ListView.isCurrentItem
-                    onActivated: root.cardActivated(index)
-                }
-            }
+        function onCardActivated(row) {
+            root.cardActivated(row);
         }
     }
 }

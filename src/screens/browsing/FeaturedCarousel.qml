@@ -13,6 +13,8 @@ FocusScope {
     id: root
 
     required property FeaturedSlideListModel slides
+    // False until the page lets the carousel make its slides.
+    property bool ready: true
     property int currentIndex: 0
     readonly property alias autoAdvance: advanceTimer
     readonly property alias moving: glide.running
@@ -76,8 +78,11 @@ FocusScope {
         rightMargin: leftMargin
         boundsBehavior: Flickable.StopAtBounds
         keyNavigationEnabled: false
+        // The view gives its focus to its current card, which must be the slide shown.
+        currentIndex: root.currentIndex
+        highlightFollowsCurrentItem: false
         focus: true
-        model: root.slides
+        model: root.ready ? root.slides : null
         Accessible.role: Accessible.List
         Accessible.name: "Destacados"
         ActivationKeys.space: true

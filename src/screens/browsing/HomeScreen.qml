@@ -17,6 +17,18 @@ FocusScope {
 
     readonly property list<Item> sections: [carousel, events, watching, movies, series, ratedMovies,
         ratedSeries]
+    // A section whose list has arrived but which has not made its cards yet.
+    readonly property bool sectionWaiting: nextWaiting() !== null
+
+    function nextWaiting() {
+        for (let i = 0; i < sections.length; ++i) {
+            const section = sections[i];
+            const count = section === carousel ? carousel.slides.count : (section as ContentRail).items.count;
+            if (count > 0 && !section.ready)
+                return section;
+        }
+        return null;
+    }
 
     function focusSection(step) {
         let at = -1;
@@ -40,6 +52,19 @@ FocusScope {
         else if (top + item.height > page.contentY + page.height)
             page.contentY = Math.min(top + item.height - page.height,
                                      page.contentHeight - page.height);
+    }
+
+    // Sections make their cards one per frame, top first: a catalogue that arrives at once would
+    // otherwise build every visible card in a single frame.
+    Timer {
+        interval: 16
+        repeat: true
+        running: root.sectionWaiting
+        onTriggered: {
+            const section = root.nextWaiting();
+            if (section)
+                section.ready = true;
+        }
     }
 
     Keys.onPressed: event => {
@@ -78,6 +103,7 @@ FocusScope {
                 width: content.width
                 height: root.windowHeight * (root.compact ? 0.65 : 0.45)
                 focus: true
+                ready: false
                 slides: root.shell.featuredSlides
                 onSlideActivated: row => root.shell.activateSlide(row)
                 onActiveFocusChanged: if (activeFocus) root.reveal(this)
@@ -128,6 +154,7 @@ FocusScope {
     }
 
     component HomeRail: ContentRail {
+        ready: false
         width: content.width
         height: implicitHeight
         profileId: root.shell.activeProfile.id

@@ -23,19 +23,28 @@ namespace {
 constexpr int kProgressTicks = 100;
 constexpr qsizetype kFeaturedPerKind = 5;
 
-QList<ContentItem> byRatingHighestFirst(QList<ContentItem> items)
+// Sorts positions rather than records: moving 100,000 records costs far more than moving their
+// ratings, and the result is one pass of copies.
+QList<ContentItem> byRatingHighestFirst(const QList<ContentItem> &items)
 {
-    std::stable_sort(items.begin(), items.end(), [](const ContentItem &a, const ContentItem &b) {
-        return a.rating() > b.rating();
-    });
-    return items;
+    std::vector<std::pair<double, qsizetype>> order;
+    order.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        order.emplace_back(items.at(i).rating(), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<ContentItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto &entry : order)
+        sorted.append(items.at(entry.second));
+    return sorted;
 }
 
-struct RatedLists
+// The ordering of a list on a worker.
+QFuture<QList<ContentItem>> sortedByRating(QList<ContentItem> items)
 {
-    QList<ContentItem> movies;
-    QList<ContentItem> series;
-};
+    return QtConcurrent::run([items = std::move(items)] { return byRatingHighestFirst(items); });
+}
 
 // The chips of a browser: the synthetic entry for every category, then the panel's.
 QList<Category> withAllEntry(const QList<Category> &categories, const QString &name)
@@ -149,6 +158,8 @@ QCoro::Task<> MainShell::loadCatalogue()
             if (!self || !shown())
                 co_return;
         }
+        // Sorted while the series are on their way.
+        QFuture<QList<ContentItem>> ratedMovies = sortedByRating(movies);
         QString seriesTitle = m_firstSeriesCategoryTitle;
         QList<ContentItem> series;
         if (!seriesCategories.isEmpty()) {
@@ -160,30 +171,32 @@ QCoro::Task<> MainShell::loadCatalogue()
                 co_return;
         }
 
-        // Sorting a whole first category is too long for a frame.
-        QFuture<RatedLists> sorting = QtConcurrent::run([movies, series] {
-            return RatedLists{byRatingHighestFirst(movies), byRatingHighestFirst(series)};
-        });
+        QFuture<QList<ContentItem>> ratedSeries = sortedByRating(series);
         QCoro::Task<QList<FeaturedSlide>> slidesRequest = buildFeaturedSlides(
             movies.first(std::min(kFeaturedPerKind, movies.size())),
             series.first(std::min(kFeaturedPerKind, series.size())), *account, panel);
-        const RatedLists rated = co_await std::move(sorting);
         const QList<FeaturedSlide> slides = co_await std::move(slidesRequest);
+        const QList<ContentItem> topMovies = co_await std::move(ratedMovies);
+        const QList<ContentItem> topSeries = co_await std::move(ratedSeries);
         if (!self || !shown())
             co_return;
 
-        // One update: the pages never show half a catalogue.
+        // One update: the pages never show half a catalogue. The titles go first, so a rail
+        // renamed with its category is remade before its cards are made, not after.
+        if (movieTitle != m_firstMovieCategoryTitle || seriesTitle != m_firstSeriesCategoryTitle) {
+            m_firstMovieCategoryTitle = movieTitle;
+            m_firstSeriesCategoryTitle = seriesTitle;
+            Q_EMIT railTitlesChanged();
+        }
         m_movieCategories.setCategories(withAllEntry(vodCategories, allCategoriesName()));
         m_seriesCategories.setCategories(withAllEntry(seriesCategories, allCategoriesName()));
         m_liveCategories.setCategories(withAllEntry(liveCategories, allChannelsName()));
-        m_firstMovieCategoryTitle = movieTitle;
-        m_firstSeriesCategoryTitle = seriesTitle;
         m_firstMovieCategoryItems.setItems(movies);
         m_movieBrowserItems.setItems(movies);
         m_firstSeriesCategoryItems.setItems(series);
         m_seriesBrowserItems.setItems(series);
-        m_topRatedMovies.setItems(rated.movies);
-        m_topRatedSeries.setItems(rated.series);
+        m_topRatedMovies.setItems(topMovies);
+        m_topRatedSeries.setItems(topSeries);
         m_upcomingEvents.setItems(events);
         m_featuredSlides.setSlides(interleaveSponsorSlides(bootstrap.banners, slides));
         Q_EMIT catalogueChanged();

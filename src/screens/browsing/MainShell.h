@@ -41,9 +41,10 @@ class MainShell : public Screen
     Q_PROPERTY(double loadProgress READ loadProgress NOTIFY loadProgressChanged)
     Q_PROPERTY(QString logoUrl READ logoUrl CONSTANT)
     Q_PROPERTY(Profile activeProfile READ activeProfile NOTIFY activeProfileChanged)
-    Q_PROPERTY(QString firstMovieCategoryTitle READ firstMovieCategoryTitle NOTIFY catalogueChanged)
     Q_PROPERTY(
-        QString firstSeriesCategoryTitle READ firstSeriesCategoryTitle NOTIFY catalogueChanged)
+        QString firstMovieCategoryTitle READ firstMovieCategoryTitle NOTIFY railTitlesChanged)
+    Q_PROPERTY(
+        QString firstSeriesCategoryTitle READ firstSeriesCategoryTitle NOTIFY railTitlesChanged)
     Q_PROPERTY(bool hasAccountInfo READ hasAccountInfo NOTIFY accountInfoChanged)
     Q_PROPERTY(QJsonObject accountInfo READ accountInfo NOTIFY accountInfoChanged)
     Q_PROPERTY(bool logoutConfirmationOpen READ logoutConfirmationOpen NOTIFY dialogsChanged)
@@ -199,6 +200,8 @@ Q_SIGNALS:
     void activeProfileChanged();
     // The lists of a catalogue load, all set in one go.
     void catalogueChanged();
+    // The names of the first movie and series categories, just before their lists.
+    void railTitlesChanged();
     void accountInfoChanged();
     void dialogsChanged();
     void searchChanged();

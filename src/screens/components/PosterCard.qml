@@ -74,18 +74,28 @@ Item {
             // The gap to the next card of a row.
             anchors.rightMargin: 8
 
-            BoxShadow {
+            // The glow is made the first time the card is highlighted: a row of cards appears in
+            // one frame, and most are never highlighted.
+            Loader {
+                id: glow
+
                 anchors.fill: parent
-                color: Theme.alpha(Theme.accent, 0.75)
-                blur: 10
-                spread: 1
-                radius: 6
-                cutOut: true
+                active: root.highlighted || glow.item !== null
                 opacity: root.highlighted ? 1 : 0
 
                 Behavior on opacity {
                     NumberAnimation {
                         duration: 140
+                    }
+                }
+
+                sourceComponent: Component {
+                    BoxShadow {
+                        color: Theme.alpha(Theme.accent, 0.75)
+                        blur: 10
+                        spread: 1
+                        radius: 6
+                        cutOut: true
                     }
                 }
             }

@@ -41,6 +41,21 @@ Item {
             return found;
         }
 
+        // Fills a list and waits until the home page has made its cards.
+        function fill(list, count, prefix) {
+            Fixture.fill(list, count, prefix || "");
+            settle();
+        }
+        function fillSlides(featured, sponsors) {
+            Fixture.fillSlides(featured, sponsors);
+            settle();
+        }
+        function settle() {
+            const home = find("homePage");
+            tryVerify(() => !home.sectionWaiting, 2000);
+            waitForRendering(view);
+        }
+
         function rails() {
             const out = [];
             const home = find("homePage");
@@ -64,12 +79,16 @@ Item {
             fail("no rail " + title);
         }
 
+        // The rail's row once it and its first cards have been made (in the background).
         function rowOf(rail) {
-            return find("railRow", rail);
+            tryVerify(() => findChild(rail, "railRow") !== null, 3000, "row of " + rail.title);
+            const row = findChild(rail, "railRow");
+            tryVerify(() => row.count === 0 || row.itemAtIndex(0) !== null, 3000);
+            return row;
         }
 
         function test_railsShowOnlyListsWithItems() {
-            Fixture.fill("movies", 1);
+            fill("movies", 1);
             const movies = railTitled("Películas de Estreno");
             const events = railTitled("🔴 Próximos Eventos");
             waitForRendering(view);
@@ -100,7 +119,7 @@ Item {
                 "title": data.title,
                 "items": Fixture.shell.firstMovieCategoryItems
             });
-            Fixture.fill("movies", 1);
+            fill("movies", 1);
             const title = find("railTitle", rail);
             compare(Qt.colorEqual(title.color, Theme.accent), data.red);
         }
@@ -114,23 +133,26 @@ Item {
         }
 
         function test_aCardKeepsItsStateWhileItsKeyStays() {
-            Fixture.fill("movies", 5);
+            fill("movies", 5);
             const row = rowOf(railTitled("Películas de Estreno"));
             waitForRendering(view);
             const card = row.itemAtIndex(2);
             verify(card);
             // The same list again (a reload): the same card.
-            Fixture.fill("movies", 5);
+            fill("movies", 5);
             compare(row.itemAtIndex(2), card);
             // Another profile: every card anew.
             Fixture.chooseProfile("p2", "Ana");
-            const newRow = rowOf(railTitled("Películas de Estreno"));
-            waitForRendering(view);
-            verify(newRow.itemAtIndex(2) !== card);
+            const rail = railTitled("Películas de Estreno");
+            tryVerify(() => {
+                const made = findChild(rail, "railRow");
+                return made !== null && made !== row && made.itemAtIndex(2) !== null;
+            }, 3000);
+            verify(findChild(rail, "railRow").itemAtIndex(2) !== card);
         }
 
         function test_aLongRailMakesOnlyTheCardsInView() {
-            Fixture.fill("movies", 100000);
+            fill("movies", 100000);
             const row = rowOf(railTitled("Películas de Estreno"));
             waitForRendering(view);
             row.contentX = row.contentWidth / 2;
@@ -142,7 +164,7 @@ Item {
         }
 
         function test_cardOpensItsItemAtItsPosition() {
-            Fixture.fill("movies", 5);
+            fill("movies", 5);
             const row = rowOf(railTitled("Películas de Estreno"));
             waitForRendering(view);
             mouseClick(row.itemAtIndex(3));
@@ -150,11 +172,13 @@ Item {
         }
 
         function test_keysMoveBetweenCarouselRailsAndSideRail() {
-            Fixture.fillSlides(3, 0);
-            Fixture.fill("events", 2, "live_");
-            Fixture.fill("movies", 5);
+            fillSlides(3, 0);
+            fill("events", 2, "live_");
+            fill("movies", 5);
             waitForRendering(view);
             const carousel = find("carousel");
+            // The slide stays the first one, however slow the machine.
+            carousel.autoAdvance.interval = 1e9;
             verify(carousel.activeFocus);
             keyClick(Qt.Key_Down);
             // The first card of the events rail, not the rail alone.
@@ -176,7 +200,7 @@ Item {
         }
 
         function test_carouselAdvancesAndJumpsBack() {
-            Fixture.fillSlides(3, 0);
+            fillSlides(3, 0);
             const carousel = find("carousel");
             compare(carousel.currentIndex, 0);
             carousel.advance();
@@ -194,7 +218,7 @@ Item {
         }
 
         function test_carouselTimerRestartsOnEveryChange() {
-            Fixture.fillSlides(4, 0);
+            fillSlides(4, 0);
             const carousel = find("carousel");
             carousel.autoAdvance.interval = 800;
             carousel.autoAdvance.restart();
@@ -208,7 +232,7 @@ Item {
         }
 
         function test_swipeMovesToTheNearestSlide() {
-            Fixture.fillSlides(4, 0);
+            fillSlides(4, 0);
             const carousel = find("carousel");
             const list = find("carouselView");
             waitForRendering(view);
@@ -239,17 +263,19 @@ Item {
             }
             compare(spinners.length, 1);
             verify(spinners[0].visible);
-            Fixture.fillSlides(1, 0);
+            fillSlides(1, 0);
             verify(!spinners[0].visible);
         }
 
         function test_slidesOpenTheirItemOrShowTheSponsor() {
-            Fixture.fill("movies", 5);
-            Fixture.fillSlides(3, 1);
+            fill("movies", 5);
+            fillSlides(3, 1);
             const carousel = find("carousel");
+            carousel.autoAdvance.interval = 1e9;
             carousel.forceActiveFocus();
             keyClick(Qt.Key_Right);
             keyClick(Qt.Key_Right);
+            compare(Probe.accessibleName(host.focused), "Título 2");
             keyClick(Qt.Key_Return);
             tryVerify(() => Fixture.lastOpenedIndex() === 2, 2000);
             compare(Fixture.lastOpened(), "vod_2");

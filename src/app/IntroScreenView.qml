@@ -1,0 +1,58 @@
+import QtQuick
+import Velmora.Components
+import Velmora.Player
+import Velmora.App
+
+// The intro video on black, fitted inside the window; a spinner once it failed; "Saltar" at the
+// bottom right.
+FocusScope {
+    id: root
+
+    required property IntroScreen screen
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    MpvVideoView {
+        anchors.fill: parent
+        visible: !root.screen.failed && root.screen.engine !== null
+        engine: root.screen.engine
+    }
+
+    Spinner {
+        anchors.centerIn: parent
+        visible: root.screen.failed
+        running: visible
+        color: Theme.accent
+    }
+
+    Text {
+        id: skip
+
+        objectName: "skipButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 30
+        anchors.bottomMargin: 30
+        text: "Saltar"
+        color: Theme.text
+        opacity: 0.54
+        font.family: Theme.fontFamily
+        font.pixelSize: 16
+        focus: true
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        ActivationKeys.space: true
+        ActivationKeys.onActivated: root.screen.skip()
+
+        TapHandler {
+            onTapped: root.screen.skip()
+        }
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
+    }
+}
