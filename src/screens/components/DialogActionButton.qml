@@ -5,7 +5,9 @@ import Velmora.Components
 // The button of the player's dialogs: a text button with a bold label. Primary: accent red
 // with a white label and a thin red border; secondary: no background, white label at 70 %.
 // With the keyboard focus it turns white with a black label and is raised. Enter or Select
-// presses it on key-down, like a click (Space as for any button).
+// presses it on key-down, like a click (Space as for any button). A button that is not
+// available yet is drawn grey with a faint label but keeps its focus and keys, so the dialog
+// decides what a press means until then.
 T.AbstractButton {
     id: root
 
@@ -14,6 +16,7 @@ T.AbstractButton {
     property color focusedBackground: "white"
     property color focusedLabelColor: "black"
     property bool showFocus: activeFocus
+    property bool available: true
 
     implicitWidth: Math.max(88, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
@@ -31,8 +34,9 @@ T.AbstractButton {
     contentItem: Text {
         text: root.text
         textFormat: Text.PlainText
-        color: root.showFocus ? root.focusedLabelColor
-                              : root.primary ? Theme.text : Theme.textSecondary
+        color: !root.available ? Theme.iconPlaceholder
+                               : root.showFocus ? root.focusedLabelColor
+                                                : root.primary ? Theme.text : Theme.textSecondary
         font.family: Theme.fontFamily
         font.pixelSize: 14
         font.bold: true
@@ -66,11 +70,14 @@ T.AbstractButton {
         Rectangle {
             anchors.fill: parent
             radius: 8
-            color: root.showFocus ? root.focusedBackground
-                                  : root.primary ? (root.down ? Qt.darker(Theme.accent, 1.2) : Theme.accent)
-                                                 : (root.down ? Theme.white12 : root.hovered ? Theme.white8 : "transparent")
-            border.width: root.primary && !root.showFocus ? 1 : 0
-            border.color: Theme.accent
+            color: !root.available ? Theme.white12
+                                   : root.showFocus ? root.focusedBackground
+                                                    : root.primary ? (root.down ? Qt.darker(Theme.accent, 1.2) : Theme.accent)
+                                                                   : (root.down ? Theme.white12 : root.hovered ? Theme.white8 : "transparent")
+            // Unavailable, a light outline still shows where the focus is.
+            border.width: !root.available ? (root.showFocus ? 1 : 0)
+                                          : root.primary && !root.showFocus ? 1 : 0
+            border.color: root.available ? Theme.accent : Theme.white40
 
             Behavior on color {
                 ColorAnimation {
