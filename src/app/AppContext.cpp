@@ -1,8 +1,10 @@
 #include "AppContext.h"
 
 #include "IntroScreen.h"
+#include "platform/DiagnosticLog.h"
 #include "player/PlayerScreen.h"
 #include "screens/browsing/MainShell.h"
+#include "screens/entry/LoginScreen.h"
 
 #include <QCoreApplication>
 #include <QQuickWindow>
@@ -15,7 +17,7 @@ AppContext *g_instance = nullptr;
 const QUrl kPlayerView(QStringLiteral("qrc:/qt/qml/Velmora/Player/PlayerScreenView.qml"));
 const QUrl kIntroView(QStringLiteral("qrc:/qt/qml/Velmora/App/IntroScreenView.qml"));
 const QUrl kShellView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/MainShellView.qml"));
-const QUrl kSignedOutView(QStringLiteral("qrc:/qt/qml/Velmora/App/SignedOutView.qml"));
+const QUrl kLoginView(QStringLiteral("qrc:/qt/qml/Velmora/Entry/LoginScreenView.qml"));
 
 } // namespace
 
@@ -75,7 +77,7 @@ void AppContext::openFirstScreen()
         if (accountSaved)
             openShell();
         else
-            showSignedOut();
+            openLogin();
     });
     m_navigator.replaceAll(std::move(intro), kIntroView);
     startAfterFirstFrame(opened, &IntroScreen::start);
@@ -90,6 +92,7 @@ QCoro::Task<bool> AppContext::hasSavedAccount()
 
 void AppContext::openShell()
 {
+    qCInfo(lcApp) << "showing the main shell";
     MainShell::Services services{m_panel,    m_vendor,   m_accounts, m_profiles, m_history,
                                  m_parental, m_messages, m_clock,    QString()};
     if (!m_settings.vendorEndpoint.isEmpty())
@@ -102,16 +105,28 @@ void AppContext::openShell()
     // The series page comes with its own screen; until then a series opens nothing.
     auto shell = std::make_unique<MainShell>(std::move(services), std::move(openers));
     MainShell *opened = shell.get();
-    connect(opened, &MainShell::signedOut, this, &AppContext::showSignedOut, Qt::QueuedConnection);
+    connect(opened, &MainShell::signedOut, this, &AppContext::openLogin, Qt::QueuedConnection);
     connect(opened, &MainShell::exitRequested, QCoreApplication::instance(),
             &QCoreApplication::quit, Qt::QueuedConnection);
     m_navigator.replaceAll(std::move(shell), kShellView);
     QCoro::Task<> opening = opened->open();
 }
 
-void AppContext::showSignedOut()
+void AppContext::openLogin()
 {
-    m_navigator.replaceAll(std::make_unique<Screen>(), kSignedOutView);
+    qCInfo(lcApp) << "showing the sign-in screen";
+    LoginScreen::Services services{m_panel,    m_vendor,   m_terms,
+                                   m_messages, m_keyboard, m_settings.builtInPanelServers,
+                                   QString()};
+    if (!m_settings.vendorEndpoint.isEmpty())
+        services.logoUrl = m_settings.vendorEndpoint + QStringLiteral("/api/logo.png");
+    auto login = std::make_unique<LoginScreen>(std::move(services));
+    LoginScreen *opened = login.get();
+    connect(opened, &LoginScreen::signedIn, this, &AppContext::openShell, Qt::QueuedConnection);
+    connect(opened, &LoginScreen::exitRequested, QCoreApplication::instance(),
+            &QCoreApplication::quit, Qt::QueuedConnection);
+    m_navigator.replaceAll(std::move(login), kLoginView);
+    QCoro::Task<> opening = opened->open();
 }
 
 QCoro::Task<> AppContext::openPlayer(ContentItem item, QString profileId, QList<ContentItem> items,

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/DataProtector.h"
 #include "platform/HttpClient.h"
+#include "platform/OnScreenKeyboard.h"
 #include "platform/WindowControl.h"
 #include "player/EngineFactory.h"
 #include "screens/components/Messages.h"
@@ -78,13 +79,13 @@ public:
     EngineFactory &engines() { return *m_engines; }
     QWindowControl &window() { return m_window; }
 
-    // The first screen: the intro, then the main shell when an account is saved, the signed-out
-    // page otherwise.
+    // The first screen: the intro, then the main shell when an account is saved, the sign-in
+    // screen otherwise.
     void openFirstScreen();
     // Replaces every screen with the main shell, which starts loading the catalogue.
     void openShell();
-    // Replaces every screen with the page that says the session is closed.
-    void showSignedOut();
+    // Replaces every screen with a fresh sign-in screen.
+    void openLogin();
 
     // Opens the player over the current screen on `items` at `index`, and resumes when it closes
     // (the position reached is recorded by then).
@@ -114,6 +115,7 @@ private:
     TermsFlag m_terms;
     std::unique_ptr<EngineFactory> m_engines;
     QWindowControl m_window{nullptr};
+    QtOnScreenKeyboard m_keyboard;
     Navigator m_navigator;
 };
 

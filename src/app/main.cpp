@@ -4,6 +4,7 @@
 
 Q_IMPORT_QML_PLUGIN(Velmora_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_EntryPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_BrowsingPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlayerPlugin)
 
