@@ -19,7 +19,7 @@ public:
 
     // Taken off the stack: let go of what the screen holds (engines, timers, the window's state).
     // Its view may still be drawn for a moment after this, so the screen stays usable but idle.
-    virtual void close() {}
+    Q_INVOKABLE virtual void close() {}
 
 Q_SIGNALS:
     // The screen is done; the navigator closes it.

@@ -11,6 +11,7 @@ FocusScope {
 
     required property LoginScreen screen
     readonly property bool compact: Theme.isCompact(height)
+    readonly property alias termsDialog: termsView
 
     function submit() {
         root.screen.signIn(userField.text, passwordField.text);
@@ -207,6 +208,8 @@ FocusScope {
     }
 
     TermsScreenView {
+        id: termsView
+
         screen: root.screen.terms
     }
 
