@@ -13,6 +13,16 @@ FocusScope {
     readonly property bool compact: Theme.isCompact(height)
     readonly property alias termsDialog: termsView
 
+    // Enter or Select on a field asks for the on-screen keyboard.
+    function keyOnField(event: KeyEvent) {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                || event.key === Qt.Key_Select) {
+            if (!event.isAutoRepeat)
+                root.screen.showKeyboard();
+            event.accepted = true;
+        }
+    }
+
     function submit() {
         root.screen.signIn(userField.text, passwordField.text);
     }
@@ -114,12 +124,7 @@ FocusScope {
                 EnterKey.type: Qt.EnterKeyNext
                 Accessible.name: "Usuario"
                 Keys.onDownPressed: passwordField.forceActiveFocus()
-                Keys.onPressed: event => {
-                    if (event.key === Qt.Key_Select) {
-                        root.screen.showKeyboard();
-                        event.accepted = true;
-                    }
-                }
+                Keys.onPressed: event => root.keyOnField(event)
                 // The keyboard's "next".
                 onAccepted: passwordField.forceActiveFocus()
             }
@@ -142,12 +147,7 @@ FocusScope {
                 Accessible.name: "Contraseña"
                 Keys.onUpPressed: userField.forceActiveFocus()
                 Keys.onDownPressed: signInButton.forceActiveFocus()
-                Keys.onPressed: event => {
-                    if (event.key === Qt.Key_Select) {
-                        root.screen.showKeyboard();
-                        event.accepted = true;
-                    }
-                }
+                Keys.onPressed: event => root.keyOnField(event)
                 // The keyboard's "done": on to the button, and sign in.
                 onAccepted: {
                     signInButton.forceActiveFocus();
