@@ -102,7 +102,10 @@ private Q_SLOTS:
     void signsInOnlyWithTheDemoCredentials()
     {
         PanelClient panel = client();
+        // A wrong password stores nothing.
+        const qsizetype savedBefore = m_saved.size();
         QVERIFY(!awaitTask(panel.loginDirect("wrong", m_base, "demo")).has_value());
+        QCOMPARE(m_saved.size(), savedBefore);
         const PanelAccount account = signIn();
         QCOMPARE(account.serverUrl, m_base);
         QCOMPARE(account.status, QStringLiteral("Active"));
