@@ -10,52 +10,8 @@ panel=$2
 shots=$3
 mkdir -p "$shots"
 
-work=$(mktemp -d)
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$panel" --port 0 >"$work/panel.out" 2>"$work/panel.log" &
-pids+=($!)
-base=""
-for _ in $(seq 100); do
-  base=$(head -n1 "$work/panel.out" 2>/dev/null || true)
-  [ -n "$base" ] && break
-  sleep 0.1
-done
-[ -n "$base" ] || { echo "the demo panel did not start"; cat "$work/panel.log"; exit 1; }
-
-# Keys go to the focused window, the player's, as a keyboard's would.
-key() {
-  for k in "$@"; do
-    xdotool key "$k"
-    sleep 0.2
-  done
-}
-
-start_player() {
-  "$player" --vendor-endpoint "$base" --panel-server "$base" \
-    --placeholder-image-endpoint "$base" --image-proxy-endpoint "$base" >"$1" 2>&1 &
-  player_pid=$!
-  pids+=("$player_pid")
-  for _ in $(seq 200); do
-    xdotool search --onlyvisible --name '^VelMora Player$' >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  echo "no player window"; cat "$1"; exit 1
-}
-
-wait_for_line() {
-  for _ in $(seq 300); do
-    grep -q "$2" "$1" && return 0
-    sleep 0.1
-  done
-  echo "never logged: $2"; cat "$1"; exit 1
-}
+source "$(dirname "$0")/../support/demo-session.sh"
+start_demo_panel "$panel"
 
 # First start: the intro plays out by itself.
 start_player "$work/first.log"
@@ -93,9 +49,5 @@ wait "$player_pid" 2>/dev/null || true
 if grep -q "password=demo\|demo@\|/demo/demo" "$work/first.log" "$work/second.log"; then
   echo "a credential reached the log"; exit 1
 fi
-# Pictures the demo panel breaks on purpose log their own errors; anything else from QML fails.
-if grep -iE 'qml.*error|ReferenceError|TypeError|is not defined' "$work/first.log" |
-    grep -v 'QQuickImage'; then
-  exit 1
-fi
+check_qml_log "$work/first.log"
 echo "entry e2e: 1 passed, 0 failed"

@@ -1,0 +1,61 @@
+# Shared by the end-to-end runs of the real player against the demo panel (sourced, not run).
+# Gives: $work (a private folder that also holds the player's data), $base (the panel's address),
+# start_demo_panel, start_player LOG, key KEY..., wait_for_line LOG TEXT, check_qml_log LOG.
+
+work=$(mktemp -d)
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts the panel given as the first argument and sets $base.
+start_demo_panel() {
+  "$1" --port 0 >"$work/panel.out" 2>"$work/panel.log" &
+  pids+=($!)
+  base=""
+  for _ in $(seq 100); do
+    base=$(head -n1 "$work/panel.out" 2>/dev/null || true)
+    [ -n "$base" ] && break
+    sleep 0.1
+  done
+  [ -n "$base" ] || { echo "the demo panel did not start"; cat "$work/panel.log"; exit 1; }
+}
+
+# Starts $player against the panel, its output in the given log, and waits for its window.
+start_player() {
+  "$player" --vendor-endpoint "$base" --panel-server "$base" \
+    --placeholder-image-endpoint "$base" --image-proxy-endpoint "$base" >"$1" 2>&1 &
+  player_pid=$!
+  pids+=("$player_pid")
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name '^VelMora Player$' >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "no player window"; cat "$1"; exit 1
+}
+
+# Keys go to the focused window, the player's, as a keyboard's would.
+key() {
+  for k in "$@"; do
+    xdotool key "$k"
+    sleep 0.25
+  done
+}
+
+wait_for_line() {
+  for _ in $(seq 300); do
+    grep -q "$2" "$1" && return 0
+    sleep 0.1
+  done
+  echo "never logged: $2"; cat "$1"; exit 1
+}
+
+# Pictures the demo panel breaks on purpose log their own errors; anything else from QML fails.
+check_qml_log() {
+  if grep -iE 'qml.*error|ReferenceError|TypeError|is not defined' "$1" | grep -v 'QQuickImage'; then
+    exit 1
+  fi
+}
