@@ -107,14 +107,16 @@ private Q_SLOTS:
         QStringList asked;
         FakePanelServer first;
         FakePanelServer second;
-        for (auto [server, name] : {std::pair{&first, "first"}, std::pair{&second, "second"}}) {
-            server->serve("/player_api.php",
-                          [&lock, &asked, name](const FakePanelServer::Request &) {
-                              const std::lock_guard<std::mutex> guard(lock);
-                              asked << QString::fromLatin1(name);
-                              return Reply::json(R"({"user_info":{"auth":0}})");
-                          });
-        }
+        const auto refuseNoting = [&lock, &asked](FakePanelServer &server, const char *name) {
+            server.serve("/player_api.php",
+                         [&lock, &asked, name](const FakePanelServer::Request &) {
+                             const std::lock_guard<std::mutex> guard(lock);
+                             asked << QString::fromLatin1(name);
+                             return Reply::json(R"({"user_info":{"auth":0}})");
+                         });
+        };
+        refuseNoting(first, "first");
+        refuseNoting(second, "second");
         FakePanelServer vendor;
         // The vendor proposes the second built-in server.
         vendor.serve("/api/app_bootstrap.php", Reply::json(bootstrapProposing(second.baseUrl())));
