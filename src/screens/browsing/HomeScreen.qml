@@ -14,6 +14,7 @@ FocusScope {
     required property MainShell shell
     property bool compact: false
     property real windowHeight: height
+    property real windowWidth: width
 
     readonly property list<Item> sections: [carousel, events, watching, movies, series, ratedMovies,
         ratedSeries]

@@ -1,6 +1,7 @@
 #include "MainShell.h"
 
 #include "FeaturedSlides.h"
+#include "SearchIndex.h"
 #include "SponsorSlides.h"
 #include "UpcomingEvents.h"
 #include "catalogue/ApiService.h"
@@ -9,6 +10,7 @@
 #include "catalogue/PanelClient.h"
 #include "screens/components/Messages.h"
 #include "state/AccountStore.h"
+#include "state/FavoritesService.h"
 #include "state/HistoryService.h"
 #include "state/ParentalControl.h"
 #include "state/ProfileService.h"
@@ -253,8 +255,11 @@ QCoro::Task<> MainShell::openContentItem(ContentItem item, QList<ContentItem> it
     // Viendo" at once.
     QCoro::Task<> history = reloadHistory();
     co_await std::move(history);
-    if (self && shown() && m_selectedPage == FavoritesPage)
-        Q_EMIT pageRebuildRequested(FavoritesPage);
+    // A heart toggled there shows at once.
+    if (self && shown() && m_selectedPage == FavoritesPage) {
+        QCoro::Task<> favorites = loadFavorites();
+        co_await std::move(favorites);
+    }
 }
 
 QCoro::Task<> MainShell::chooseProfile(Profile profile)
@@ -315,6 +320,75 @@ QCoro::Task<> MainShell::loadLiveBrowser(QString categoryId)
         m_liveBrowserItems.setItems(channels);
 }
 
+void MainShell::reloadFavorites()
+{
+    QCoro::Task<> loading = loadFavorites();
+}
+
+QCoro::Task<> MainShell::loadFavorites()
+{
+    QPointer<MainShell> self(this);
+    QCoro::Task<std::optional<QList<ContentItem>>> reading = m_services.favorites.loadFavorites();
+    const std::optional<QList<ContentItem>> favorites = co_await std::move(reading);
+    if (!self || !shown())
+        co_return;
+    if (favorites)
+        m_favorites.setItems(*favorites);
+    // An unreadable store says so instead of loading forever.
+    const FavoritesState state = favorites ? FavoritesLoaded : FavoritesUnreadable;
+    if (state != m_favoritesState) {
+        m_favoritesState = state;
+        Q_EMIT favoritesStateChanged();
+    }
+}
+
+QCoro::Task<> MainShell::ensureSearchCatalogue()
+{
+    QPointer<MainShell> self(this);
+    const std::optional<PanelAccount> account = m_account;
+    if (m_searchMovies.count() > 0 || !account || m_searchLoading)
+        co_return;
+    m_searchLoading = true;
+    Q_EMIT searchChanged();
+    const QString all(Identifiers::allCategories);
+    PanelClient &panel = m_services.panel;
+    // Made together, so all three are on the wire at once.
+    QCoro::Task<QList<ContentItem>> moviesRequest = panel.fetchVodStreams(*account, all);
+    QCoro::Task<QList<ContentItem>> seriesRequest = panel.fetchSeries(*account, all);
+    QCoro::Task<QList<ContentItem>> channelsRequest = panel.fetchLiveStreams(*account, all);
+    const QList<ContentItem> movies = co_await std::move(moviesRequest);
+    const QList<ContentItem> series = co_await std::move(seriesRequest);
+    const QList<ContentItem> channels = co_await std::move(channelsRequest);
+    // The index is built off the UI thread; a whole catalogue takes longer than a frame.
+    QFuture<std::shared_ptr<const SearchIndex>> building = QtConcurrent::run(
+        [channels, movies, series] { return SearchIndex::build(channels, movies, series); });
+    const std::shared_ptr<const SearchIndex> index = co_await std::move(building);
+    if (!self || !shown())
+        co_return;
+    m_searchMovies.setItems(movies);
+    m_searchSeries.setItems(series);
+    m_searchChannels.setItems(channels);
+    m_searchIndex = index;
+    m_searchLoading = false;
+    updateSearchResults();
+    Q_EMIT searchChanged();
+}
+
+void MainShell::setSearchQuery(const QString &query)
+{
+    if (query == m_searchQuery)
+        return;
+    m_searchQuery = query;
+    updateSearchResults();
+    Q_EMIT searchChanged();
+}
+
+void MainShell::updateSearchResults()
+{
+    m_searchResults.setItems(m_searchIndex ? m_searchIndex->results(m_searchQuery)
+                                           : QList<ContentItem>());
+}
+
 void MainShell::selectPage(int index)
 {
     if (index == LogoutEntry) {
@@ -326,7 +400,11 @@ void MainShell::selectPage(int index)
         return;
     }
     setSelectedPage(index);
-    if (index == LivePage && m_liveBrowserItems.count() == 0 && m_account) {
+    if (index == FavoritesPage) {
+        QCoro::Task<> loading = loadFavorites();
+    } else if (index == SearchPage) {
+        QCoro::Task<> loading = ensureSearchCatalogue();
+    } else if (index == LivePage && m_liveBrowserItems.count() == 0 && m_account) {
         QCoro::Task<> loading = loadLiveBrowser(m_selectedLiveCategoryId);
     } else if (index == SettingsPage && !m_accountInfo) {
         QCoro::Task<> refreshing = refreshAccountInfo(false);

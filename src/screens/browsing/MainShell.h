@@ -14,15 +14,18 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AccountStore;
 class ApiService;
+class FavoritesService;
 class HistoryService;
 class Messages;
 class PanelClient;
 class ParentalControl;
 class ProfileService;
+class SearchIndex;
 
 // The screen a subscriber lives in after signing in: the side rail, one page at a time, and the
 // catalogue lists every browsing page shows, loaded once when it opens. It is the one place that
@@ -67,6 +70,11 @@ class MainShell : public Screen
     Q_PROPERTY(ContentListModel *searchMovies READ searchMovies CONSTANT)
     Q_PROPERTY(ContentListModel *searchSeries READ searchSeries CONSTANT)
     Q_PROPERTY(ContentListModel *searchChannels READ searchChannels CONSTANT)
+    // The favorites page: the latest answer of the store, and whether one came.
+    Q_PROPERTY(ContentListModel *favorites READ favorites CONSTANT)
+    Q_PROPERTY(FavoritesState favoritesState READ favoritesState NOTIFY favoritesStateChanged)
+    // What the search page shows for searchQuery.
+    Q_PROPERTY(ContentListModel *searchResults READ searchResults CONSTANT)
     Q_PROPERTY(ContentListModel *movieBrowserItems READ movieBrowserItems CONSTANT)
     Q_PROPERTY(ContentListModel *seriesBrowserItems READ seriesBrowserItems CONSTANT)
     Q_PROPERTY(ContentListModel *liveBrowserItems READ liveBrowserItems CONSTANT)
@@ -90,6 +98,14 @@ public:
     };
     Q_ENUM(NavigationPage)
 
+    enum FavoritesState
+    {
+        FavoritesLoading, // no answer yet
+        FavoritesLoaded,
+        FavoritesUnreadable, // the store could not be read
+    };
+    Q_ENUM(FavoritesState)
+
     struct Services
     {
         PanelClient &panel;
@@ -97,6 +113,7 @@ public:
         AccountStore &accounts;
         ProfileService &profiles;
         HistoryService &history;
+        FavoritesService &favorites;
         ParentalControl &parental;
         Messages &messages;
         Clock clock;     // empty: the system clock
@@ -139,6 +156,15 @@ public:
     // takes over, with its history.
     QCoro::Task<> activeProfileDeleted();
 
+    // The whole catalogue for the search page, once while it holds movies.
+    QCoro::Task<> ensureSearchCatalogue();
+    // Reads the favorites again; the previous answer stays on screen until the new one comes.
+    Q_INVOKABLE void reloadFavorites();
+    QCoro::Task<> loadFavorites();
+
+    // The search field's text; the results follow at once.
+    Q_INVOKABLE void setSearchQuery(const QString &query);
+
     // A rail entry.
     Q_INVOKABLE void selectPage(int index);
     // A card of `list` at `row`.
@@ -179,6 +205,9 @@ public:
     ContentListModel *searchMovies() { return &m_searchMovies; }
     ContentListModel *searchSeries() { return &m_searchSeries; }
     ContentListModel *searchChannels() { return &m_searchChannels; }
+    ContentListModel *searchResults() { return &m_searchResults; }
+    ContentListModel *favorites() { return &m_favorites; }
+    FavoritesState favoritesState() const { return m_favoritesState; }
     ContentListModel *movieBrowserItems() { return &m_movieBrowserItems; }
     ContentListModel *seriesBrowserItems() { return &m_seriesBrowserItems; }
     ContentListModel *liveBrowserItems() { return &m_liveBrowserItems; }
@@ -205,6 +234,7 @@ Q_SIGNALS:
     void accountInfoChanged();
     void dialogsChanged();
     void searchChanged();
+    void favoritesStateChanged();
     void selectedCategoriesChanged();
     // The subscription ends within `daysLeft` days (0 to 3): the view shows the warning once the
     // next frame is drawn.
@@ -212,8 +242,6 @@ Q_SIGNALS:
     // Intents for the navigator.
     void signedOut();
     void exitRequested();
-    // A page's contents must be built again (the favorites page reads the store anew).
-    void pageRebuildRequested(int page);
 
 private:
     bool shown() const { return !m_closed; }
@@ -222,6 +250,7 @@ private:
     void restartProgressTimer();
     void setSelectedPage(int page);
     void setDialogs(bool logout, bool exit);
+    void updateSearchResults();
     QCoro::Task<> reloadActiveProfile();
     QCoro::Task<> reloadHistory();
     QCoro::Task<> loadLiveBrowser(QString categoryId);
@@ -260,6 +289,10 @@ private:
     ContentListModel m_searchMovies;
     ContentListModel m_searchSeries;
     ContentListModel m_searchChannels;
+    ContentListModel m_searchResults;
+    ContentListModel m_favorites;
+    FavoritesState m_favoritesState = FavoritesLoading;
+    std::shared_ptr<const SearchIndex> m_searchIndex;
     ContentListModel m_movieBrowserItems;
     ContentListModel m_seriesBrowserItems;
     ContentListModel m_liveBrowserItems;

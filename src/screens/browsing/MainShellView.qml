@@ -40,8 +40,9 @@ FocusScope {
         Keys.onRightPressed: root.focusPage()
     }
 
-    // The pages of search, live channels, movies, series, favorites, profiles and settings come
-    // with their own screens; until then every entry shows the home page.
+    // The pages of live channels, movies, series, profiles and settings come with their own
+    // screens; until then those entries show the home page. Each page is made anew when
+    // it is shown.
     FocusScope {
         id: pageHolder
 
@@ -52,16 +53,70 @@ FocusScope {
 
         Keys.onLeftPressed: rail.forceActiveFocus()
 
-        HomeScreen {
-            id: home
+        Loader {
+            id: pageLoader
 
-            objectName: "homePage"
+            objectName: "page"
             anchors.fill: parent
             focus: true
-            shell: root.screen
-            compact: root.compact
-            windowHeight: root.height
         }
+    }
+
+    // Pages get the shell when they are made; their sizes follow the window.
+    property string pageName
+
+    function showPage() {
+        const page = root.screen.selectedPage;
+        const name = page === MainShell.SearchPage ? "searchPage"
+                   : page === MainShell.FavoritesPage ? "favoritesPage" : "homePage";
+        if (name === root.pageName)
+            return;
+        root.pageName = name;
+        const files = {
+            "searchPage": "SearchPage.qml",
+            "favoritesPage": "FavoritesPage.qml",
+            "homePage": "HomeScreen.qml"
+        };
+        pageLoader.setSource(Qt.resolvedUrl(files[name]), {
+            "objectName": name,
+            "focus": true,
+            "shell": root.screen,
+            "compact": root.compact,
+            "windowWidth": root.width,
+            "windowHeight": root.height
+        });
+        // The search field takes the focus on every visit.
+        if (page === MainShell.SearchPage)
+            pageHolder.forceActiveFocus();
+    }
+
+    Component.onCompleted: showPage()
+
+    Connections {
+        target: root.screen
+
+        function onSelectedPageChanged() {
+            root.showPage();
+        }
+    }
+
+    Binding {
+        target: pageLoader.item
+        property: "compact"
+        value: root.compact
+        when: pageLoader.item !== null
+    }
+    Binding {
+        target: pageLoader.item
+        property: "windowWidth"
+        value: root.width
+        when: pageLoader.item !== null
+    }
+    Binding {
+        target: pageLoader.item
+        property: "windowHeight"
+        value: root.height
+        when: pageLoader.item !== null
     }
 
     ShellLoadingView {

@@ -9,6 +9,7 @@
 #include "screens/browsing/MainShell.h"
 #include "screens/components/Messages.h"
 #include "state/AccountStore.h"
+#include "state/FavoritesService.h"
 #include "state/HistoryService.h"
 #include "state/ParentalControl.h"
 #include "state/ProfileService.h"
@@ -58,6 +59,7 @@ public:
         , accounts(*state.store, *state.protector)
         , profiles(*state.store, server.baseUrl(), [this] { return now; })
         , history(*state.store, *state.protector, [this] { return now; })
+        , favorites(*state.store, *state.protector)
         , parental(*state.store, ParentalControl::DigestCost::minimum())
     {
         server.serve("/player_api.php",
@@ -80,8 +82,9 @@ public:
 
     std::unique_ptr<MainShell> makeShell()
     {
-        MainShell::Services services{panel,    vendor,   accounts, profiles,
-                                     history,  parental, messages, [this] { return now; },
+        MainShell::Services services{panel,    vendor,   accounts,
+                                     profiles, history,  favorites,
+                                     parental, messages, [this] { return now; },
                                      QString()};
         MainShell::Openers openers;
         openers.player = [this](ContentItem item, QString profileId, QList<ContentItem> items,
@@ -141,6 +144,7 @@ public:
     AccountStore accounts;
     ProfileService profiles;
     HistoryService history;
+    FavoritesService favorites;
     ParentalControl parental;
     Messages messages;
 

@@ -412,6 +412,96 @@ private Q_SLOTS:
         QCOMPARE(shell->continueWatching()->count(), 0);
     }
 
+    void favoritesPageReadsTheStoreOnEveryVisit()
+    {
+        ShellRig rig;
+        const auto film = [](int id) {
+            return ContentItem(QStringLiteral("vod_%1").arg(id), QStringLiteral("P %1").arg(id), {},
+                               {}, QStringLiteral("movie"));
+        };
+        for (int id : {1, 2, 3})
+            QVERIFY(awaitTask(rig.favorites.toggleFavorite(film(id))));
+        // Off and on again: to the end.
+        QVERIFY(awaitTask(rig.favorites.toggleFavorite(film(1))));
+        QVERIFY(awaitTask(rig.favorites.toggleFavorite(film(1))));
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        QCOMPARE(shell->favoritesState(), MainShell::FavoritesLoading);
+
+        shell->selectPage(MainShell::FavoritesPage);
+        QTRY_COMPARE(shell->favoritesState(), MainShell::FavoritesLoaded);
+        QCOMPARE(idsOf(*shell->favorites()), (QStringList{"vod_2", "vod_3", "vod_1"}));
+
+        // Another profile sees the same list.
+        awaitTask(shell->chooseProfile(Profile{QStringLiteral("p2"), QStringLiteral("Ana"), {}}));
+        shell->selectPage(MainShell::FavoritesPage);
+        QTest::qWait(20);
+        QCOMPARE(shell->favorites()->count(), 3);
+
+        // The heart toggled in the player shows as soon as it closes.
+        rig.whileOpen = [&](const ShellRig::Opened &opened) {
+            QVERIFY(awaitTask(rig.favorites.toggleFavorite(opened.item)));
+        };
+        shell->openFromList(shell->favorites(), 2);
+        QTRY_COMPARE(idsOf(*shell->favorites()), (QStringList{"vod_2", "vod_3"}));
+    }
+
+    void unreadableFavoritesSaySo()
+    {
+        ShellRig rig;
+        rig.state.put(QStringLiteral("velmora_favorites"), QStringLiteral("no es una lista"));
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        shell->selectPage(MainShell::FavoritesPage);
+        QTRY_COMPARE(shell->favoritesState(), MainShell::FavoritesUnreadable);
+    }
+
+    void searchLoadsTheCatalogueOnceWhileItHoldsMovies()
+    {
+        ShellRig rig;
+        fillCatalogue(rig);
+        rig.catalogue.vodStreams[""] = {ShellRig::movie(7, 5, QStringLiteral("Gol de Oro"))};
+        rig.catalogue.series[""] = {ShellRig::show(8, 6)};
+        rig.catalogue.liveStreams[""] = {ShellRig::channel(9, QStringLiteral("Canal GOL"))};
+        rig.saveAccount();
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        rig.server.clearRequests();
+
+        shell->selectPage(MainShell::SearchPage);
+        QVERIFY(shell->searchLoading());
+        QTRY_VERIFY(!shell->searchLoading());
+        const QStringList actions = rig.actions();
+        QCOMPARE(QSet<QString>(actions.begin(), actions.end()),
+                 (QSet<QString>{"get_vod_streams", "get_series", "get_live_streams"}));
+        QCOMPARE(actions.size(), 3);
+        for (const FakePanelServer::Request &r : rig.server.requests())
+            QVERIFY(!r.query.contains("category_id"));
+
+        // Channels first, then movies; the query as typed, in any case.
+        shell->setSearchQuery(QStringLiteral("gOL"));
+        QCOMPARE(idsOf(*shell->searchResults()), (QStringList{"live_9", "vod_7"}));
+        shell->setSearchQuery(QStringLiteral("g"));
+        QCOMPARE(shell->searchResults()->count(), 0);
+
+        // A second visit asks nothing; "Inicio" does not refresh the search lists.
+        shell->selectPage(MainShell::HomePage);
+        shell->selectPage(MainShell::SearchPage);
+        QTest::qWait(50);
+        QCOMPARE(rig.actions().size(), 3);
+        QCOMPARE(shell->searchQuery(), QStringLiteral("g"));
+
+        // A panel without movies is asked again on every visit.
+        ShellRig empty;
+        empty.saveAccount();
+        auto other = empty.makeShell();
+        awaitTask(other->open());
+        empty.server.clearRequests();
+        awaitTask(other->ensureSearchCatalogue());
+        awaitTask(other->ensureSearchCatalogue());
+        QCOMPARE(empty.actions().size(), 6);
+    }
+
     void listModelKeepsRowsWhoseIdAndPositionStay_data()
     {
         QTest::addColumn<QStringList>("before");

@@ -58,6 +58,19 @@ public:
         m_shell->featuredSlides()->setSlides(slides);
     }
 
+    // A saved account and a panel whose whole catalogue holds "Gol" in a channel, a movie and a
+    // series.
+    Q_INVOKABLE void offerSearchCatalogue()
+    {
+        m_rig->catalogue.liveStreams[""] = {ShellRig::channel(1, QStringLiteral("Canal Gol"))};
+        m_rig->catalogue.vodStreams[""] = {ShellRig::movie(2, 7, QStringLiteral("Gol de Oro"))};
+        QJsonObject show = ShellRig::show(3, 8);
+        show["name"] = QStringLiteral("El Gol");
+        m_rig->catalogue.series[""] = {show};
+        m_rig->saveAccount();
+        awaitTask(m_shell->loadCatalogue());
+    }
+
     Q_INVOKABLE void chooseProfile(const QString &id, const QString &name)
     {
         awaitTask(m_shell->chooseProfile(Profile{id, name, QString()}));

@@ -308,6 +308,39 @@ Item {
             tryVerify(() => !Fixture.shell.exitConfirmationOpen);
         }
 
+        function test_searchPageByKeys() {
+            Fixture.offerSearchCatalogue();
+            find("rail").forceActiveFocus();
+            Fixture.shell.selectPage(1);
+            tryVerify(() => findChild(view, "searchField") !== null);
+            const field = findChild(view, "searchField");
+            tryCompare(field, "activeFocus", true);
+            tryVerify(() => !Fixture.shell.searchLoading, 3000);
+            const message = findChild(view, "searchMessage");
+            compare(message.text, "Escribe para comenzar a buscar en todo el catálogo.");
+            keyClick(Qt.Key_G);
+            compare(message.text, "No se encontraron resultados para \"g\".");
+            keyClick(Qt.Key_O);
+            keyClick(Qt.Key_L);
+            const grid = findChild(view, "searchGrid");
+            verify(grid.visible);
+            compare(grid.count, 3);
+            keyClick(Qt.Key_Down);
+            verify(host.focused instanceof PosterCard);
+            compare(host.focused.itemId, "live_1"); // channels first
+            keyClick(Qt.Key_Right);
+            keyClick(Qt.Key_Right);
+            compare(host.focused.itemId, "series_3"); // series last
+            keyClick(Qt.Key_Up);
+            verify(field.activeFocus);
+            // The text stays when the page comes back.
+            Fixture.shell.selectPage(3);
+            Fixture.shell.selectPage(1);
+            tryVerify(() => findChild(view, "searchField") !== null
+                      && findChild(view, "searchField").activeFocus);
+            compare(findChild(view, "searchField").text, "gol");
+        }
+
         function test_loadingViewCoversTheShellWhileLoading() {
             const loading = find("loadingView");
             verify(!loading.visible);

@@ -1,0 +1,105 @@
+import QtQuick
+import Velmora.Components
+import Velmora.Browsing
+
+// Page 1 of the shell: one field that finds channels, movies and series by a part of their
+// title across the whole catalogue. The field keeps its text between visits and takes the focus
+// on each one; Down goes from it to the results, Up from their first row back to it.
+FocusScope {
+    id: root
+
+    required property MainShell shell
+    property bool compact: false
+    property real windowWidth: width
+    property real windowHeight: height
+
+    readonly property string shown: shell.searchLoading ? "loading"
+                                    : shell.searchQuery.length === 0 ? "empty"
+                                    : shell.searchResults.count === 0 ? "none" : "results"
+
+    Column {
+        id: header
+
+        x: root.compact ? 16 : 32
+        y: root.compact ? 16 : 32
+        width: root.width - 2 * x
+        spacing: root.compact ? 12 : 20
+
+        Text {
+            text: "Buscador Global"
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: root.compact ? 22 : 28
+            font.bold: true
+        }
+
+        InputField {
+            id: field
+
+            objectName: "searchField"
+            width: parent.width
+            compact: root.compact
+            focus: true
+            iconName: "search"
+            placeholderText: "Ingresa el nombre de la película, canal o serie..."
+            font.pixelSize: root.compact ? 14 : 18
+            Accessible.name: "Buscar"
+            Component.onCompleted: text = root.shell.searchQuery
+            onTextChanged: root.shell.setSearchQuery(text)
+            Keys.onDownPressed: if (grid.count > 0) grid.forceActiveFocus()
+        }
+    }
+
+    Item {
+        id: body
+
+        anchors.top: header.bottom
+        anchors.topMargin: root.compact ? 12 : 24
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: header.x
+        anchors.rightMargin: header.x
+        anchors.bottomMargin: header.x
+
+        Spinner {
+            anchors.centerIn: parent
+            visible: root.shown === "loading"
+            running: visible
+            color: Theme.accent
+        }
+
+        Text {
+            objectName: "searchMessage"
+            anchors.centerIn: parent
+            width: parent.width
+            visible: root.shown === "empty" || root.shown === "none"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: root.shown === "empty" ? "Escribe para comenzar a buscar en todo el catálogo."
+                                         : "No se encontraron resultados para \"" + root.shell.searchQuery + "\"."
+            color: Theme.textSecondary
+            font.family: Theme.fontFamily
+            font.pixelSize: root.compact ? 14 : 16
+        }
+
+        PosterGrid {
+            id: grid
+
+            objectName: "searchGrid"
+            anchors.fill: parent
+            visible: root.shown === "results"
+            items: root.shell.searchResults
+            windowWidth: root.windowWidth
+            onCardActivated: row => root.shell.openFromList(items, row)
+            // Up from the first row goes back to the field.
+            Keys.onUpPressed: event => {
+                if (currentIndex < columns)
+                    field.forceActiveFocus();
+                else
+                    event.accepted = false;
+            }
+        }
+    }
+}
