@@ -1,0 +1,61 @@
+#pragma once
+
+#include "catalogue/ContentItem.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ContentListModel;
+
+// The search page's view of the whole catalogue: every title in lower case, packed into one
+// buffer, so that a keystroke is one linear scan.
+//
+// What a query finds (what users see): nothing below kMinimumQueryLength characters; otherwise
+// the channels whose lower-cased title contains the lower-cased query, then the movies, then the
+// series, each in its list's order, without limit or de-duplication. Lower case is
+// QString::toLower() on each side: no trimming, accents kept.
+//
+// - Threads: build() takes a while on a big catalogue (hundreds of milliseconds); run it off the
+//   UI thread and hand the result over. The built index is immutable: any thread may query it.
+// - A query on a big catalogue shares its scan with threads of the global pool that are free at
+//   the time; a busy pool leaves the work to the calling thread.
+// - Memory: the lower-cased titles once more (about a byte a character for Latin text) and four
+//   bytes a title; the records themselves are the caller's lists, implicitly shared.
+class SearchIndex
+{
+public:
+    static constexpr qsizetype kMinimumQueryLength = 2;
+
+    static std::shared_ptr<const SearchIndex>
+    build(QList<ContentItem> channels, QList<ContentItem> movies, QList<ContentItem> series);
+
+    QList<ContentItem> results(const QString &query) const;
+
+    // Puts the results of `query` in `model` with one reset: a new query's results rarely keep
+    // rows in place, and a reset costs nothing per row.
+    void showResults(const QString &query, ContentListModel &model) const;
+
+    // Channels, movies and series together.
+    qsizetype size() const { return qsizetype(m_starts.size()) - 1; }
+
+private:
+    SearchIndex() = default;
+
+    // Positions (over the three lists together) of the titles that contain `lowered`, in order.
+    std::vector<quint32> matches(const QString &lowered) const;
+    const ContentItem &record(quint32 position) const;
+
+    QList<ContentItem> m_lists[3];
+    // Where each list starts among all titles; m_listStarts[3] == size().
+    quint32 m_listStarts[4] = {};
+    // The lower-cased titles, packed (see appendUnits): title i is
+    // m_text[m_starts[i], m_starts[i + 1]).
+    std::string m_text;
+    std::vector<quint32> m_starts;
+    // How often each byte occurs in m_text.
+    std::array<quint32, 256> m_frequency = {};
+};
