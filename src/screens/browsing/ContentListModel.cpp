@@ -20,10 +20,17 @@ void ContentListModel::setItems(QList<ContentItem> items)
     const int oldCount = count();
     const int common = int(std::min(m_records.size(), items.size()));
     int kept = 0;
-    for (int row = 0; row < common; ++row)
-        kept += m_records.at(row).id() == items.at(row).id() ? 1 : 0;
-    if (kept == 0) {
-        // Nothing survives: one reset, and no row-by-row copy of a long list.
+    int changedRuns = 0;
+    for (int row = 0; row < common; ++row) {
+        const bool same = m_records.at(row).id() == items.at(row).id();
+        kept += same ? 1 : 0;
+        if (!same && (row == 0 || m_records.at(row - 1).id() == items.at(row - 1).id()))
+            ++changedRuns;
+    }
+    // Each changed run moves the rows after it; past a few runs a reset is cheaper.
+    constexpr int kMostRunsKept = 32;
+    if (kept == 0 || changedRuns > kMostRunsKept) {
+        // One reset, and no row-by-row copy of a long list.
         beginResetModel();
         QList<ContentItem> previous = std::exchange(m_records, std::move(items));
         endResetModel();

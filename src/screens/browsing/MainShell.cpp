@@ -385,8 +385,10 @@ void MainShell::setSearchQuery(const QString &query)
 
 void MainShell::updateSearchResults()
 {
-    m_searchResults.setItems(m_searchIndex ? m_searchIndex->results(m_searchQuery)
-                                           : QList<ContentItem>());
+    if (m_searchIndex)
+        m_searchIndex->showResults(m_searchQuery, m_searchResults);
+    else
+        m_searchResults.setItems({});
 }
 
 void MainShell::selectPage(int index)
