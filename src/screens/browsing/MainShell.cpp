@@ -197,6 +197,8 @@ QCoro::Task<> MainShell::loadCatalogue()
         m_movieBrowserItems.setItems(movies);
         m_firstSeriesCategoryItems.setItems(series);
         m_seriesBrowserItems.setItems(series);
+        m_browserAnswered[MovieBrowser] = true;
+        m_browserAnswered[SeriesBrowser] = true;
         m_topRatedMovies.setItems(topMovies);
         m_topRatedSeries.setItems(topSeries);
         m_upcomingEvents.setItems(events);
@@ -308,16 +310,97 @@ QCoro::Task<> MainShell::reloadHistory()
         m_continueWatching.setItems(*watched);
 }
 
-QCoro::Task<> MainShell::loadLiveBrowser(QString categoryId)
+QString &MainShell::selectedIdOf(Browser browser)
+{
+    return browser == LiveBrowser    ? m_selectedLiveCategoryId
+           : browser == MovieBrowser ? m_selectedMovieCategoryId
+                                     : m_selectedSeriesCategoryId;
+}
+
+ContentListModel *MainShell::browserItems(int browser)
+{
+    return browser == LiveBrowser    ? &m_liveBrowserItems
+           : browser == MovieBrowser ? &m_movieBrowserItems
+                                     : &m_seriesBrowserItems;
+}
+
+CategoryListModel *MainShell::browserCategories(int browser)
+{
+    return browser == LiveBrowser    ? &m_liveCategories
+           : browser == MovieBrowser ? &m_movieCategories
+                                     : &m_seriesCategories;
+}
+
+QString MainShell::selectedCategoryId(int browser) const
+{
+    return browser == LiveBrowser    ? m_selectedLiveCategoryId
+           : browser == MovieBrowser ? m_selectedMovieCategoryId
+                                     : m_selectedSeriesCategoryId;
+}
+
+bool MainShell::browserAnswered(int browser) const
+{
+    return browser >= LiveBrowser && browser <= SeriesBrowser && m_browserAnswered[browser];
+}
+
+bool MainShell::categoryNeedsPin(const QString &categoryId) const
+{
+    return m_services.parental.requiresPin(categoryId);
+}
+
+void MainShell::selectCategory(int browser, const QString &categoryId)
+{
+    if (browser < LiveBrowser || browser > SeriesBrowser)
+        return;
+    QCoro::Task<> selecting = selectCategoryTask(Browser(browser), categoryId);
+}
+
+QCoro::Task<> MainShell::selectCategoryTask(Browser browser, QString categoryId)
 {
     QPointer<MainShell> self(this);
-    if (!m_account)
+    // In one update: the chip is marked and the grid waits.
+    const int request = ++m_browserRequests[browser];
+    selectedIdOf(browser) = categoryId;
+    m_browserAnswered[browser] = false;
+    browserItems(browser)->setItems({});
+    Q_EMIT selectedCategoriesChanged();
+    const std::optional<PanelAccount> account = m_account;
+    if (!account)
         co_return;
-    QCoro::Task<QList<ContentItem>> request =
-        m_services.panel.fetchLiveStreams(*m_account, std::move(categoryId));
-    const QList<ContentItem> channels = co_await std::move(request);
-    if (self && shown())
-        m_liveBrowserItems.setItems(channels);
+    PanelClient &panel = m_services.panel;
+    QCoro::Task<QList<ContentItem>> fetching =
+        browser == LiveBrowser    ? panel.fetchLiveStreams(*account, categoryId)
+        : browser == MovieBrowser ? panel.fetchVodStreams(*account, categoryId)
+                                  : panel.fetchSeries(*account, categoryId);
+    const QList<ContentItem> items = co_await std::move(fetching);
+    // A later chip's request owns the grid now.
+    if (!self || !shown() || request != m_browserRequests[browser])
+        co_return;
+    browserItems(browser)->setItems(items);
+    m_browserAnswered[browser] = true;
+    Q_EMIT selectedCategoriesChanged();
+}
+
+void MainShell::selectCategoryWithPin(int browser, const QString &categoryId, const QString &pin)
+{
+    if (browser < LiveBrowser || browser > SeriesBrowser)
+        return;
+    QCoro::Task<> selecting = selectCategoryWithPinTask(Browser(browser), categoryId, pin);
+}
+
+QCoro::Task<> MainShell::selectCategoryWithPinTask(Browser browser, QString categoryId, QString pin)
+{
+    QPointer<MainShell> self(this);
+    QCoro::Task<bool> checking = m_services.parental.checkPin(std::move(pin));
+    const bool matches = co_await std::move(checking);
+    if (!self || !shown())
+        co_return;
+    if (!matches) {
+        m_services.messages.show(ParentalControl::wrongPinMessage());
+        co_return;
+    }
+    QCoro::Task<> selecting = selectCategoryTask(browser, std::move(categoryId));
+    co_await std::move(selecting);
 }
 
 void MainShell::reloadFavorites()
@@ -407,7 +490,7 @@ void MainShell::selectPage(int index)
     } else if (index == SearchPage) {
         QCoro::Task<> loading = ensureSearchCatalogue();
     } else if (index == LivePage && m_liveBrowserItems.count() == 0 && m_account) {
-        QCoro::Task<> loading = loadLiveBrowser(m_selectedLiveCategoryId);
+        QCoro::Task<> loading = selectCategoryTask(LiveBrowser, m_selectedLiveCategoryId);
     } else if (index == SettingsPage && !m_accountInfo) {
         QCoro::Task<> refreshing = refreshAccountInfo(false);
     }

@@ -98,6 +98,15 @@ public:
     };
     Q_ENUM(NavigationPage)
 
+    // The three category browsers: live channels, movies, series.
+    enum Browser
+    {
+        LiveBrowser,
+        MovieBrowser,
+        SeriesBrowser,
+    };
+    Q_ENUM(Browser)
+
     enum FavoritesState
     {
         FavoritesLoading, // no answer yet
@@ -158,6 +167,24 @@ public:
 
     // The whole catalogue for the search page, once while it holds movies.
     QCoro::Task<> ensureSearchCatalogue();
+    // A chip of a category browser: its items are cleared at once and fetched again. An answer
+    // for a chip that is no longer the selected one is dropped.
+    Q_INVOKABLE void selectCategory(int browser, const QString &categoryId);
+    QCoro::Task<> selectCategoryTask(Browser browser, QString categoryId);
+    // Whether choosing this chip must first ask for the parental PIN.
+    Q_INVOKABLE bool categoryNeedsPin(const QString &categoryId) const;
+    // A PIN typed for a blocked chip: the chip is selected when it matches; otherwise the
+    // message "PIN Incorrecto" and nothing changes.
+    Q_INVOKABLE void selectCategoryWithPin(int browser, const QString &categoryId,
+                                           const QString &pin);
+    QCoro::Task<> selectCategoryWithPinTask(Browser browser, QString categoryId, QString pin);
+    // Whether the browser's items are the answer for its selected chip (so an empty grid means an
+    // empty category, not a wait).
+    Q_INVOKABLE bool browserAnswered(int browser) const;
+    Q_INVOKABLE ContentListModel *browserItems(int browser);
+    Q_INVOKABLE CategoryListModel *browserCategories(int browser);
+    Q_INVOKABLE QString selectedCategoryId(int browser) const;
+
     // Reads the favorites again; the previous answer stays on screen until the new one comes.
     Q_INVOKABLE void reloadFavorites();
     QCoro::Task<> loadFavorites();
@@ -253,7 +280,7 @@ private:
     void updateSearchResults();
     QCoro::Task<> reloadActiveProfile();
     QCoro::Task<> reloadHistory();
-    QCoro::Task<> loadLiveBrowser(QString categoryId);
+    QString &selectedIdOf(Browser browser);
     QCoro::Task<> signOut();
 
     Services m_services;
@@ -276,6 +303,9 @@ private:
     QString m_selectedMovieCategoryId = QStringLiteral("ALL");
     QString m_selectedSeriesCategoryId = QStringLiteral("ALL");
     QString m_selectedLiveCategoryId = QStringLiteral("ALL");
+    // Per browser: which request is the latest (an older answer is dropped) and whether it came.
+    int m_browserRequests[3] = {0, 0, 0};
+    bool m_browserAnswered[3] = {false, true, true};
     bool m_logoutConfirmationOpen = false;
     bool m_exitConfirmationOpen = false;
 

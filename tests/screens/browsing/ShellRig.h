@@ -47,6 +47,7 @@ public:
         QJsonObject userInfo;
         int accountInfoStatus = 200;
         QJsonObject bootstrap{{"status", "fail"}};
+        QString slowCategory; // its streams answer 300 ms late
     };
 
     static inline const QDateTime kNow = QDateTime(QDate(2026, 5, 4), QTime(20, 40));
@@ -179,8 +180,12 @@ private:
             return json(catalogue.seriesCategories);
         if (action == u"get_live_categories")
             return json(catalogue.liveCategories);
-        if (action == u"get_vod_streams")
-            return json(catalogue.vodStreams.value(categoryId));
+        if (action == u"get_vod_streams") {
+            FakePanelServer::Reply reply = json(catalogue.vodStreams.value(categoryId));
+            if (!categoryId.isEmpty() && categoryId == catalogue.slowCategory)
+                reply.delay = std::chrono::milliseconds(300);
+            return reply;
+        }
         if (action == u"get_series")
             return json(catalogue.series.value(categoryId));
         if (action == u"get_live_streams")

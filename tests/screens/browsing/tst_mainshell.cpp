@@ -412,6 +412,73 @@ private Q_SLOTS:
         QCOMPARE(shell->continueWatching()->count(), 0);
     }
 
+    void chipsClearTheGridAndKeepOnlyTheLatestAnswer()
+    {
+        ShellRig rig;
+        fillCatalogue(rig);
+        rig.catalogue.vodStreams["11"] = {ShellRig::movie(111, 5)};
+        rig.catalogue.vodStreams["12"] = {};
+        rig.catalogue.slowCategory = QStringLiteral("12");
+        rig.saveAccount();
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        QVERIFY(shell->browserAnswered(MainShell::MovieBrowser));
+        QCOMPARE(shell->selectedCategoryId(MainShell::MovieBrowser), QStringLiteral("ALL"));
+
+        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("11"));
+        // At once: the chip is marked and the grid waits.
+        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("11"));
+        QCOMPARE(shell->movieBrowserItems()->count(), 0);
+        QVERIFY(!shell->browserAnswered(MainShell::MovieBrowser));
+        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
+        QCOMPARE(idsOf(*shell->movieBrowserItems()), QStringList{"vod_111"});
+
+        // A slow chip, then another: the late answer is dropped.
+        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("12"));
+        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("10"));
+        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
+        QTest::qWait(400);
+        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("10"));
+        QCOMPARE(shell->movieBrowserItems()->count(), 3);
+
+        // An empty category is an answer, not a wait.
+        rig.catalogue.slowCategory.clear();
+        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("12"));
+        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
+        QCOMPARE(shell->movieBrowserItems()->count(), 0);
+    }
+
+    void blockedChipsAskForThePin()
+    {
+        ShellRig rig;
+        fillCatalogue(rig);
+        rig.catalogue.vodStreams["11"] = {ShellRig::movie(111, 5)};
+        rig.saveAccount();
+        QVERIFY(awaitTask(rig.parental.setParentalPin(QStringLiteral("1234"))).accepted);
+        awaitTask(rig.parental.saveBlockedCategories({QStringLiteral("11")}));
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        QVERIFY(shell->categoryNeedsPin(QStringLiteral("11")));
+        QVERIFY(!shell->categoryNeedsPin(QStringLiteral("10")));
+        QVERIFY(!shell->categoryNeedsPin(QStringLiteral("ALL")));
+
+        // A wrong PIN: the message, and the previous chip and items stay.
+        awaitTask(shell->selectCategoryWithPinTask(MainShell::MovieBrowser, QStringLiteral("11"),
+                                                   QStringLiteral("9999")));
+        QCOMPARE(rig.messages.text(), QStringLiteral("PIN Incorrecto"));
+        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("ALL"));
+        QCOMPARE(shell->movieBrowserItems()->count(), 3);
+
+        awaitTask(shell->selectCategoryWithPinTask(MainShell::MovieBrowser, QStringLiteral("11"),
+                                                   QStringLiteral("1234")));
+        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("11"));
+        QCOMPARE(idsOf(*shell->movieBrowserItems()), QStringList{"vod_111"});
+
+        // Without a PIN nothing is blocked.
+        awaitTask(rig.parental.clearParentalControl());
+        QVERIFY(!shell->categoryNeedsPin(QStringLiteral("11")));
+    }
+
     void favoritesPageReadsTheStoreOnEveryVisit()
     {
         ShellRig rig;
