@@ -80,6 +80,15 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
     , m_pace(pace)
     , m_activeProfile(m_services.profiles.defaultProfile())
 {
+    // The lists are the shell's: QML must never take one for its own, even when an invokable
+    // hands one out.
+    for (QObject *model : std::initializer_list<QObject *>{
+             &m_featuredSlides, &m_continueWatching, &m_upcomingEvents, &m_firstMovieCategoryItems,
+             &m_firstSeriesCategoryItems, &m_topRatedMovies, &m_topRatedSeries, &m_searchMovies,
+             &m_searchSeries, &m_searchChannels, &m_searchResults, &m_favorites,
+             &m_movieBrowserItems, &m_seriesBrowserItems, &m_liveBrowserItems, &m_movieCategories,
+             &m_seriesCategories, &m_liveCategories})
+        model->setParent(this);
     m_progressTimer.setInterval(m_pace.progressTick);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
         ++m_progressTicks;

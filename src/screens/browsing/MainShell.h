@@ -60,6 +60,11 @@ class MainShell : public Screen
                    selectedCategoriesChanged)
     Q_PROPERTY(
         QString selectedLiveCategoryId READ selectedLiveCategoryId NOTIFY selectedCategoriesChanged)
+    // Whether each browser's grid holds the answer for its selected chip.
+    Q_PROPERTY(bool liveBrowserAnswered READ liveBrowserAnswered NOTIFY selectedCategoriesChanged)
+    Q_PROPERTY(bool movieBrowserAnswered READ movieBrowserAnswered NOTIFY selectedCategoriesChanged)
+    Q_PROPERTY(
+        bool seriesBrowserAnswered READ seriesBrowserAnswered NOTIFY selectedCategoriesChanged)
     Q_PROPERTY(FeaturedSlideListModel *featuredSlides READ featuredSlides CONSTANT)
     Q_PROPERTY(ContentListModel *continueWatching READ continueWatching CONSTANT)
     Q_PROPERTY(ContentListModel *upcomingEvents READ upcomingEvents CONSTANT)
@@ -221,6 +226,9 @@ public:
     QString selectedSeriesCategoryId() const { return m_selectedSeriesCategoryId; }
     QString selectedLiveCategoryId() const { return m_selectedLiveCategoryId; }
     const std::optional<PanelAccount> &account() const { return m_account; }
+    bool liveBrowserAnswered() const { return m_browserAnswered[LiveBrowser]; }
+    bool movieBrowserAnswered() const { return m_browserAnswered[MovieBrowser]; }
+    bool seriesBrowserAnswered() const { return m_browserAnswered[SeriesBrowser]; }
 
     FeaturedSlideListModel *featuredSlides() { return &m_featuredSlides; }
     ContentListModel *continueWatching() { return &m_continueWatching; }

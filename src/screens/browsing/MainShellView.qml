@@ -40,8 +40,8 @@ FocusScope {
         Keys.onRightPressed: root.focusPage()
     }
 
-    // The pages of live channels, movies, series, profiles and settings come with their own
-    // screens; until then those entries show the home page. Each page is made anew when
+    // The profiles and settings pages come with their own screens; until then those entries show
+    // the home page. Each page is made anew when
     // it is shown.
     FocusScope {
         id: pageHolder
@@ -65,10 +65,18 @@ FocusScope {
     // Pages get the shell when they are made; their sizes follow the window.
     property string pageName
 
+    property real categoryChipScroll: 0
+
     function showPage() {
         const page = root.screen.selectedPage;
-        const name = page === MainShell.SearchPage ? "searchPage"
-                   : page === MainShell.FavoritesPage ? "favoritesPage" : "homePage";
+        const names = {
+            [MainShell.SearchPage]: "searchPage",
+            [MainShell.LivePage]: "liveBrowser",
+            [MainShell.MoviesPage]: "movieBrowser",
+            [MainShell.SeriesPage]: "seriesBrowser",
+            [MainShell.FavoritesPage]: "favoritesPage"
+        };
+        const name = names[page] || "homePage";
         if (name === root.pageName)
             return;
         root.pageName = name;
@@ -77,17 +85,36 @@ FocusScope {
             "favoritesPage": "FavoritesPage.qml",
             "homePage": "HomeScreen.qml"
         };
-        pageLoader.setSource(Qt.resolvedUrl(files[name]), {
+        const properties = {
             "objectName": name,
             "focus": true,
             "shell": root.screen,
             "compact": root.compact,
             "windowWidth": root.width,
             "windowHeight": root.height
-        });
+        };
+        let file = files[name];
+        if (!file) {
+            file = "CategoryBrowserPage.qml";
+            properties.browser = page === MainShell.LivePage ? MainShell.LiveBrowser
+                               : page === MainShell.MoviesPage ? MainShell.MovieBrowser
+                               : MainShell.SeriesBrowser;
+            properties.chipScroll = root.categoryChipScroll;
+        }
+        pageLoader.setSource(Qt.resolvedUrl(file), properties);
         // The search field takes the focus on every visit.
         if (page === MainShell.SearchPage)
             pageHolder.forceActiveFocus();
+    }
+
+    // One chip row position for the three browsers.
+    Connections {
+        target: pageLoader.item
+        ignoreUnknownSignals: true
+
+        function onChipScrollMoved(position) {
+            root.categoryChipScroll = position;
+        }
     }
 
     Component.onCompleted: showPage()

@@ -71,6 +71,21 @@ public:
         awaitTask(m_shell->loadCatalogue());
     }
 
+    // A saved account, movie categories "10" (two movies) and "11" (one movie, blocked by the
+    // PIN 1234), and the catalogue loaded.
+    Q_INVOKABLE void offerMovieCategories()
+    {
+        auto &c = m_rig->catalogue;
+        c.vodCategories = {ShellRig::category(QStringLiteral("10"), QStringLiteral("Estrenos")),
+                           ShellRig::category(QStringLiteral("11"), QStringLiteral("Adultos"))};
+        c.vodStreams["10"] = {ShellRig::movie(101, 7), ShellRig::movie(102, 8)};
+        c.vodStreams["11"] = {ShellRig::movie(111, 5)};
+        m_rig->saveAccount();
+        awaitTask(m_rig->parental.setParentalPin(QStringLiteral("1234")));
+        awaitTask(m_rig->parental.saveBlockedCategories({QStringLiteral("11")}));
+        awaitTask(m_shell->loadCatalogue());
+    }
+
     Q_INVOKABLE void chooseProfile(const QString &id, const QString &name)
     {
         awaitTask(m_shell->chooseProfile(Profile{id, name, QString()}));

@@ -56,6 +56,10 @@ Item {
             waitForRendering(view);
         }
 
+        function focusedName() {
+            return Probe.accessibleName(host.focused);
+        }
+
         function rails() {
             const out = [];
             const home = find("homePage");
@@ -339,6 +343,51 @@ Item {
             tryVerify(() => findChild(view, "searchField") !== null
                       && findChild(view, "searchField").activeFocus);
             compare(findChild(view, "searchField").text, "gol");
+        }
+
+        function test_categoryBrowserByKeys() {
+            Fixture.offerMovieCategories();
+            find("rail").forceActiveFocus();
+            Fixture.shell.selectPage(3);
+            tryVerify(() => findChild(view, "movieBrowser") !== null);
+            keyClick(Qt.Key_Right);
+            compare(focusedName(), "Todas");
+            keyClick(Qt.Key_Right);
+            compare(focusedName(), "Estrenos");
+            keyClick(Qt.Key_Return);
+            compare(Fixture.shell.selectedMovieCategoryId, "10");
+            tryVerify(() => Fixture.shell.movieBrowserAnswered, 3000);
+            keyClick(Qt.Key_Down);
+            verify(host.focused instanceof PosterCard);
+            compare(host.focused.itemId, "vod_102");
+            keyClick(Qt.Key_Up);
+            compare(focusedName(), "Estrenos");
+
+            // The blocked chip asks for the PIN; a wrong one keeps the chip and its items.
+            keyClick(Qt.Key_Right);
+            compare(focusedName(), "Adultos");
+            keyClick(Qt.Key_Return);
+            const pin = findChild(view, "pinDialog");
+            tryCompare(pin, "opened", true);
+            compare(focusedName(), "PIN");
+            keyClick(Qt.Key_9);
+            keyClick(Qt.Key_9);
+            keyClick(Qt.Key_9);
+            keyClick(Qt.Key_9);
+            keyClick(Qt.Key_Return);
+            tryVerify(() => Fixture.message === "PIN Incorrecto", 3000);
+            compare(Fixture.shell.selectedMovieCategoryId, "10");
+            tryCompare(pin, "visible", false);
+            keyClick(Qt.Key_Return);
+            tryCompare(pin, "opened", true);
+            compare(findChild(view, "pinField").text, ""); // every attempt starts empty
+            keyClick(Qt.Key_1);
+            keyClick(Qt.Key_2);
+            keyClick(Qt.Key_3);
+            keyClick(Qt.Key_4);
+            keyClick(Qt.Key_Return);
+            tryVerify(() => Fixture.shell.selectedMovieCategoryId === "11", 3000);
+            tryVerify(() => Fixture.shell.movieBrowserItems.count === 1, 3000);
         }
 
         function test_loadingViewCoversTheShellWhileLoading() {

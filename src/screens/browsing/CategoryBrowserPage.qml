@@ -1,0 +1,155 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Velmora.Components
+import Velmora.Browsing
+
+// Pages 2, 3 and 4 of the shell: a row of category chips over a grid of posters, for live
+// channels, movies or series. A chip loads its category (a blocked one asks for the PIN first);
+// a card opens through the shell. Down goes from the chips to the grid, Up from its first row back.
+FocusScope {
+    id: root
+
+    required property MainShell shell
+    property int browser: MainShell.MovieBrowser
+    property bool compact: false
+    property real windowWidth: width
+    property real windowHeight: height
+    // Where the chip row starts; the three browsers share it through the shell's view.
+    property real chipScroll: 0
+
+    signal chipScrollMoved(real position)
+
+    readonly property string title: browser === MainShell.LiveBrowser ? "TV en Vivo"
+                                    : browser === MainShell.MovieBrowser ? "Películas VOD" : "Series"
+    readonly property ContentListModel items: shell.browserItems(browser)
+    readonly property CategoryListModel categories: shell.browserCategories(browser)
+    readonly property string selectedId: browser === MainShell.LiveBrowser ? shell.selectedLiveCategoryId
+                                         : browser === MainShell.MovieBrowser ? shell.selectedMovieCategoryId
+                                         : shell.selectedSeriesCategoryId
+    readonly property bool answered: browser === MainShell.LiveBrowser ? shell.liveBrowserAnswered
+                                     : browser === MainShell.MovieBrowser ? shell.movieBrowserAnswered
+                                     : shell.seriesBrowserAnswered
+    property string pendingCategory
+
+    function choose(categoryId) {
+        if (shell.categoryNeedsPin(categoryId)) {
+            pendingCategory = categoryId;
+            pinDialog.open();
+        } else {
+            shell.selectCategory(browser, categoryId);
+        }
+    }
+
+    Column {
+        id: header
+
+        x: root.compact ? 8 : 16
+        y: x
+        width: root.width - 2 * x
+        spacing: root.compact ? 6 : 10
+
+        Text {
+            text: root.title
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: root.compact ? 16 : 20
+            font.bold: true
+        }
+
+        ListView {
+            id: chips
+
+            objectName: "chips"
+            width: parent.width
+            height: root.compact ? 28 : 34
+            orientation: ListView.Horizontal
+            spacing: 8
+            clip: true
+            focus: true
+            model: root.categories
+            boundsBehavior: Flickable.StopAtBounds
+            highlightMoveDuration: Theme.focusAnimation
+            highlightRangeMode: ListView.ApplyRange
+            preferredHighlightBegin: 0
+            preferredHighlightEnd: width
+            Accessible.role: Accessible.List
+            Accessible.name: "Categorías"
+            Component.onCompleted: contentX = root.chipScroll
+            onContentXChanged: root.chipScrollMoved(contentX)
+            Keys.onDownPressed: if (grid.count > 0) grid.forceActiveFocus()
+
+            delegate: Chip {
+                required property int index
+                required property string categoryId
+                required property string name
+
+                height: chips.height
+                compact: root.compact
+                text: name
+                selected: categoryId === root.selectedId
+                locked: categoryId !== "ALL" && root.shell.categoryNeedsPin(categoryId)
+                focus: ListView.isCurrentItem
+                Accessible.name: name
+                onActivated: {
+                    chips.currentIndex = index;
+                    root.choose(categoryId);
+                }
+            }
+        }
+    }
+
+    Item {
+        anchors.top: header.bottom
+        anchors.topMargin: root.compact ? 8 : 12
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: header.x
+        anchors.rightMargin: header.x
+        anchors.bottomMargin: header.x
+
+        Spinner {
+            anchors.centerIn: parent
+            visible: root.items.count === 0 && !root.answered
+            running: visible
+            color: Theme.accent
+        }
+
+        Text {
+            objectName: "emptyCategory"
+            anchors.centerIn: parent
+            visible: root.items.count === 0 && root.answered
+            text: "No hay contenidos en esta categoría."
+            color: Theme.textSecondary
+            font.family: Theme.fontFamily
+            font.pixelSize: root.compact ? 14 : 16
+        }
+
+        PosterGrid {
+            id: grid
+
+            objectName: "browserGrid"
+            anchors.fill: parent
+            visible: count > 0
+            items: root.items
+            windowWidth: root.windowWidth
+            onCardActivated: row => root.shell.openFromList(items, row)
+            // Up from the first row goes back to the chips.
+            Keys.onUpPressed: event => {
+                if (currentIndex < columns)
+                    chips.forceActiveFocus();
+                else
+                    event.accepted = false;
+            }
+        }
+    }
+
+    PinPromptDialog {
+        id: pinDialog
+
+        objectName: "pinDialog"
+        onSubmitted: pin => root.shell.selectCategoryWithPin(root.browser, root.pendingCategory, pin)
+        onClosed: chips.forceActiveFocus()
+    }
+}
