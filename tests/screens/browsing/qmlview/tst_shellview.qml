@@ -239,10 +239,19 @@ Item {
             fillSlides(4, 0);
             const carousel = find("carousel");
             const list = find("carouselView");
+            carousel.autoAdvance.interval = 1e9;
             waitForRendering(view);
-            // A drag of most of a page to the left: the next slide, centred.
-            mouseDrag(list, list.width * 0.8, list.height / 2, -carousel.pageWidth * 0.7, 0);
-            tryCompare(carousel, "currentIndex", 1, 2000);
+            // A drag of most of a page to the left, step by step as a hand moves: the next slide,
+            // centred.
+            const y = list.height / 2;
+            const from = list.width * 0.8;
+            mousePress(list, from, y);
+            for (let step = 1; step <= 10; ++step) {
+                mouseMove(list, from - carousel.pageWidth * 0.07 * step, y);
+                wait(16);
+            }
+            mouseRelease(list, from - carousel.pageWidth * 0.7, y);
+            tryCompare(carousel, "currentIndex", 1, 3000);
             tryCompare(carousel, "moving", false, 2000);
             tryVerify(() => Math.abs(list.contentX - carousel.offsetFor(1)) < 1, 2000);
         }
