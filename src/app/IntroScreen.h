@@ -37,7 +37,6 @@ public:
 
     MpvEngine *engine() const { return m_engine.get(); }
     bool failed() const { return m_failed; }
-    bool movedOn() const { return m_movedOn; }
 
     // Opens the video; called once the view has been drawn (libmpv needs its picture surface).
     Q_INVOKABLE void start();

@@ -60,7 +60,6 @@ public:
     bool busy() const { return m_busy; }
     bool obscurePassword() const { return m_obscurePassword; }
     QString announcement() const { return m_announcement; }
-    QString serverUrl() const { return m_serverUrl; }
     bool exitConfirmationOpen() const { return m_exitConfirmationOpen; }
     QString logoUrl() const { return m_services.logoUrl; }
     TermsScreen *terms() { return &m_terms; }
