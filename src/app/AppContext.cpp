@@ -4,6 +4,7 @@
 #include "platform/DiagnosticLog.h"
 #include "player/PlayerScreen.h"
 #include "screens/browsing/MainShell.h"
+#include "screens/browsing/SeriesDetailScreen.h"
 #include "screens/entry/LoginScreen.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ const QUrl kPlayerView(QStringLiteral("qrc:/qt/qml/Velmora/Player/PlayerScreenVi
 const QUrl kIntroView(QStringLiteral("qrc:/qt/qml/Velmora/App/IntroScreenView.qml"));
 const QUrl kShellView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/MainShellView.qml"));
 const QUrl kLoginView(QStringLiteral("qrc:/qt/qml/Velmora/Entry/LoginScreenView.qml"));
+const QUrl kSeriesView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/SeriesDetailScreenView.qml"));
 
 } // namespace
 
@@ -102,7 +104,9 @@ void AppContext::openShell()
                             int index) {
         return openPlayer(std::move(item), std::move(profileId), std::move(items), index);
     };
-    // The series page comes with its own screen; until then a series opens nothing.
+    openers.seriesDetails = [this](ContentItem series, PanelAccount account, QString profileId) {
+        return openSeriesDetails(std::move(series), std::move(account), std::move(profileId));
+    };
     auto shell = std::make_unique<MainShell>(std::move(services), std::move(openers));
     MainShell *opened = shell.get();
     connect(opened, &MainShell::signedOut, this, &AppContext::openLogin, Qt::QueuedConnection);
@@ -127,6 +131,22 @@ void AppContext::openLogin()
             &QCoreApplication::quit, Qt::QueuedConnection);
     m_navigator.replaceAll(std::move(login), kLoginView);
     QCoro::Task<> opening = opened->open();
+}
+
+QCoro::Task<> AppContext::openSeriesDetails(ContentItem series, PanelAccount account,
+                                            QString profileId)
+{
+    SeriesDetailScreen::Services services{
+        m_panel, m_favorites, m_history,
+        [this](ContentItem item, QString profile, QList<ContentItem> items, int index) {
+            return openPlayer(std::move(item), std::move(profile), std::move(items), index);
+        }};
+    auto screen = std::make_unique<SeriesDetailScreen>(std::move(series), std::move(account),
+                                                       std::move(profileId), std::move(services));
+    SeriesDetailScreen *opened = screen.get();
+    QCoro::Task<> closed = m_navigator.pushAndWait(std::move(screen), kSeriesView);
+    QCoro::Task<> opening = opened->open();
+    co_await std::move(closed);
 }
 
 QCoro::Task<> AppContext::openPlayer(ContentItem item, QString profileId, QList<ContentItem> items,

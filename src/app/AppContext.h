@@ -87,6 +87,8 @@ public:
     // Replaces every screen with a fresh sign-in screen.
     void openLogin();
 
+    // The series page over the shell; ends when it has closed.
+    QCoro::Task<> openSeriesDetails(ContentItem series, PanelAccount account, QString profileId);
     // Opens the player over the current screen on `items` at `index`, and resumes when it closes
     // (the position reached is recorded by then).
     QCoro::Task<> openPlayer(ContentItem item, QString profileId, QList<ContentItem> items,

@@ -12,6 +12,9 @@ Rectangle {
     property bool selected: false
     property bool locked: false
     property bool compact: false
+    property int fontSize: 12
+    property color idleColor: Theme.white6
+    property color hoverColor: Theme.white12
     property bool showFocus: activeFocus
 
     signal activated
@@ -20,7 +23,7 @@ Rectangle {
     implicitHeight: compact ? 28 : 34
     radius: 16
     activeFocusOnTab: true
-    color: showFocus ? Theme.white24 : selected ? Theme.accent : (hover.hovered ? Theme.white12 : Theme.white6)
+    color: showFocus ? Theme.white24 : selected ? Theme.accent : (hover.hovered ? hoverColor : idleColor)
     border.width: selected ? 1.5 : 0
     border.color: "white"
 
@@ -63,7 +66,7 @@ Rectangle {
             textFormat: Text.PlainText
             color: root.selected || root.showFocus ? Theme.text : Theme.textSecondary
             font.family: Theme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: root.fontSize
             font.bold: root.selected
         }
     }

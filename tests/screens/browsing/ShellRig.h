@@ -48,6 +48,8 @@ public:
         int accountInfoStatus = 200;
         QJsonObject bootstrap{{"status", "fail"}};
         QString slowCategory; // its streams answer 300 ms late
+        // get_series_info by "series_id"; a series not listed gets a bare cover.
+        QHash<QString, QJsonValue> seriesInfo;
     };
 
     static inline const QDateTime kNow = QDateTime(QDate(2026, 5, 4), QTime(20, 40));
@@ -196,8 +198,13 @@ private:
                 {"info",
                  QJsonObject{{"backdrop_path", QJsonArray{"http://img/wide" + id + ".jpg"}}}}});
         }
-        if (action == u"get_series_info")
-            return json(QJsonObject{{"info", QJsonObject{{"cover", "http://img/serie.jpg"}}}});
+        if (action == u"get_series_info") {
+            const QString id = query.queryItemValue(QStringLiteral("series_id"));
+            if (!catalogue.seriesInfo.contains(id))
+                return json(QJsonObject{{"info", QJsonObject{{"cover", "http://img/serie.jpg"}}}});
+            const QJsonValue info = catalogue.seriesInfo.value(id);
+            return info.isArray() ? json(info.toArray()) : json(info.toObject());
+        }
         return FakePanelServer::Reply::withStatus(404);
     }
 };
