@@ -29,6 +29,8 @@ class SeriesDetailScreen : public Screen
     Q_PROPERTY(SeriesDetails details READ details NOTIFY detailsChanged)
     Q_PROPERTY(QList<int> seasons READ seasons NOTIFY detailsChanged)
     Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY selectedSeasonChanged)
+    // Where the selected season's chip is among `seasons`; -1 when none is.
+    Q_PROPERTY(int selectedSeasonIndex READ selectedSeasonIndex NOTIFY selectedSeasonChanged)
     Q_PROPERTY(EpisodeListModel *episodes READ episodes CONSTANT)
     Q_PROPERTY(bool isFavoriteSeries READ isFavoriteSeries NOTIFY favoriteChanged)
 
@@ -52,6 +54,7 @@ public:
     SeriesDetails details() const { return m_details.value_or(SeriesDetails()); }
     QList<int> seasons() const { return m_details ? m_details->seasons : QList<int>(); }
     int selectedSeason() const { return m_selectedSeason; }
+    int selectedSeasonIndex() const { return int(seasons().indexOf(m_selectedSeason)); }
     EpisodeListModel *episodes() { return &m_episodes; }
     bool isFavoriteSeries() const { return m_favorite; }
     const ContentItem &series() const { return m_series; }

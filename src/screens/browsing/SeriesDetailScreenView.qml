@@ -18,12 +18,17 @@ FocusScope {
 
     // The shown page takes the keys: the selected season's chip has the focus first.
     function focusShown() {
-        if (shown === "error") {
+        if (shown === "error")
             errorBack.forceActiveFocus();
-        } else if (shown === "details") {
-            const chip = seasonRepeater.itemAt(Math.max(0, screen.seasons.indexOf(screen.selectedSeason)));
-            FocusNavigation.focusItem(chip ? chip : detailsBack);
-        }
+        else if (shown === "details")
+            FocusNavigation.focusItem(selectedChip());
+    }
+
+    function selectedChip(): Item {
+        const chip: Item = seasonRepeater.itemAt(Math.max(0, screen.selectedSeasonIndex));
+        if (chip)
+            return chip;
+        return detailsBack;
     }
 
     focus: true
@@ -142,6 +147,9 @@ FocusScope {
                     fillColor: Theme.alpha("black", 0.45)
                     toolTipText: "Atrás"
                     onClicked: root.screen.goBack()
+                    // The top rows go to each other, not to whatever chip lies nearest.
+                    Keys.onRightPressed: FocusNavigation.focusItem(heart)
+                    Keys.onDownPressed: FocusNavigation.focusItem(heart)
                 }
 
                 Row {
@@ -171,6 +179,9 @@ FocusScope {
                         iconColor: root.screen.isFavoriteSeries ? Theme.accent : Theme.text
                         toolTipText: root.screen.isFavoriteSeries ? "Quitar de Favoritos" : "Añadir a Favoritos"
                         onClicked: root.screen.toggleFavorite()
+                        Keys.onLeftPressed: FocusNavigation.focusItem(detailsBack)
+                        Keys.onUpPressed: FocusNavigation.focusItem(detailsBack)
+                        Keys.onDownPressed: FocusNavigation.focusItem(root.selectedChip())
                     }
                 }
 
@@ -294,6 +305,7 @@ FocusScope {
                                 Accessible.role: Accessible.Button
                                 Accessible.name: text
                                 onActivated: root.screen.selectSeason(seasonChip.modelData)
+                                Keys.onUpPressed: FocusNavigation.focusItem(heart)
                             }
                         }
                     }
@@ -332,6 +344,13 @@ FocusScope {
 
                             width: parent.width
                             onActivated: root.screen.playEpisode(episodeRow.index)
+                            // Up from the first row returns to the season it lists.
+                            Keys.onUpPressed: event => {
+                                if (episodeRow.index === 0)
+                                    FocusNavigation.focusItem(root.selectedChip());
+                                else
+                                    event.accepted = false;
+                            }
                         }
                     }
                 }

@@ -36,5 +36,5 @@ public:
 
     // Gives `item` the keyboard focus the way key navigation does, makes it the current item of
     // the list or grid it belongs to and scrolls its flickable ancestors to show it.
-    static void focusItem(QQuickItem *item);
+    Q_INVOKABLE static void focusItem(QQuickItem *item);
 };
