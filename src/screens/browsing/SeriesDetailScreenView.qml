@@ -25,7 +25,7 @@ FocusScope {
     }
 
     function selectedChip(): Item {
-        const chip: Item = seasonRepeater.itemAt(Math.max(0, screen.selectedSeasonIndex));
+        const chip = seasonRepeater.itemAt(Math.max(0, screen.selectedSeasonIndex));
         if (chip)
             return chip;
         return detailsBack;
