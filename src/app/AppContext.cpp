@@ -136,6 +136,7 @@ void AppContext::openLogin()
 QCoro::Task<> AppContext::openSeriesDetails(ContentItem series, PanelAccount account,
                                             QString profileId)
 {
+    qCInfo(lcApp) << "showing a series page";
     SeriesDetailScreen::Services services{
         m_panel, m_favorites, m_history,
         [this](ContentItem item, QString profile, QList<ContentItem> items, int index) {
