@@ -95,8 +95,18 @@ QCoro::Task<bool> AppContext::hasSavedAccount()
 void AppContext::openShell()
 {
     qCInfo(lcApp) << "showing the main shell";
-    MainShell::Services services{m_panel,     m_vendor,   m_accounts, m_profiles, m_history,
-                                 m_favorites, m_parental, m_messages, m_clock,    QString()};
+    MainShell::Services services{m_panel,
+                                 m_vendor,
+                                 m_accounts,
+                                 m_profiles,
+                                 m_history,
+                                 m_favorites,
+                                 m_parental,
+                                 m_messages,
+                                 m_clock,
+                                 QString(),
+                                 m_settings.placeholderImageEndpoint,
+                                 &m_keyboard};
     if (!m_settings.vendorEndpoint.isEmpty())
         services.logoUrl = m_settings.vendorEndpoint + QStringLiteral("/api/logo.png");
     MainShell::Openers openers;

@@ -25,6 +25,7 @@ class Messages;
 class PanelClient;
 class ParentalControl;
 class ProfileService;
+class OnScreenKeyboard;
 class SearchIndex;
 
 // The screen a subscriber lives in after signing in: the side rail, one page at a time, and the
@@ -132,6 +133,10 @@ public:
         Messages &messages;
         Clock clock;     // empty: the system clock
         QString logoUrl; // the vendor's logo on the loading view
+        // Where the built-in profile avatars come from.
+        QString placeholderImageEndpoint;
+        // Asked for by text fields on Enter or Select (profile names, the parental PIN).
+        OnScreenKeyboard *keyboard = nullptr;
     };
 
     // Screens of other libraries, opened by the navigator over the shell; each task ends when

@@ -6,6 +6,7 @@
 #include "catalogue/ApiService.h"
 #include "catalogue/PanelClient.h"
 #include "platform/HttpClient.h"
+#include "platform/OnScreenKeyboard.h"
 #include "screens/browsing/MainShell.h"
 #include "screens/components/Messages.h"
 #include "state/AccountStore.h"
@@ -85,10 +86,10 @@ public:
 
     std::unique_ptr<MainShell> makeShell()
     {
-        MainShell::Services services{panel,    vendor,   accounts,
-                                     profiles, history,  favorites,
-                                     parental, messages, [this] { return now; },
-                                     QString()};
+        MainShell::Services services{panel,     vendor,           accounts,
+                                     profiles,  history,          favorites,
+                                     parental,  messages,         [this] { return now; },
+                                     QString(), server.baseUrl(), &keyboard};
         MainShell::Openers openers;
         openers.player = [this](ContentItem item, QString profileId, QList<ContentItem> items,
                                 int index) {
@@ -132,6 +133,15 @@ public:
         return {{"category_id", id}, {"category_name", name}};
     }
 
+    // Counts what the shell's pages ask of the on-screen keyboard.
+    class CountingKeyboard : public OnScreenKeyboard
+    {
+    public:
+        void show() override { ++shown; }
+        bool isVisible() const override { return false; }
+        int shown = 0;
+    };
+
     // Runs after every opener, before it returns: a player that records a position, say.
     std::function<void(const Opened &)> whileOpen;
 
@@ -150,6 +160,7 @@ public:
     FavoritesService favorites;
     ParentalControl parental;
     Messages messages;
+    CountingKeyboard keyboard;
 
 private:
     QCoro::Task<> record(QString screen, ContentItem item, QString profileId,
