@@ -98,17 +98,22 @@ QCoro::Task<ParentalControl::PinResult> ParentalControl::setParentalPin(QString 
     QFuture<std::optional<QString>> job =
         QtConcurrent::run([typed, cost] { return digest(typed, cost); });
     const std::optional<QString> hashed = co_await job;
-    result = PinResult{true, pinSetMessage()};
-    if (self) {
-        if (!hashed)
-            // Held in memory only; the first match digests and stores it.
-            qCWarning(lcStore) << "PIN digest could not be made; PIN kept in memory only";
-        m_pin = hashed.value_or(typed);
-        Q_EMIT stateChanged();
-    }
+    // The PIN counts only once it is stored: a parent must not believe categories are locked
+    // when the next start will have no PIN.
+    bool stored = false;
     if (hashed && co_await store.open()) {
         const QString key = StoreKeys::parentalPin();
-        co_await store.writeText(key, *hashed);
+        stored = co_await store.writeText(key, *hashed);
+    }
+    if (!stored) {
+        qCWarning(lcStore) << "the parental PIN could not be stored";
+        result = PinResult{false, pinNotSavedMessage()};
+        co_return result;
+    }
+    result = PinResult{true, pinSetMessage()};
+    if (self) {
+        m_pin = *hashed;
+        Q_EMIT stateChanged();
     }
     co_return result;
 }
@@ -116,12 +121,23 @@ QCoro::Task<ParentalControl::PinResult> ParentalControl::setParentalPin(QString 
 QCoro::Task<QString> ParentalControl::saveBlockedCategories(QStringList categoryIds)
 {
     categoryIds.removeDuplicates();
-    m_blocked = categoryIds;
-    Q_EMIT stateChanged();
     PreferencesStore &store = m_store;
+    QPointer<ParentalControl> self(this);
+    bool stored = false;
     if (co_await store.open()) {
         const QString key = StoreKeys::blockedCategories();
-        co_await store.writeTextList(key, categoryIds);
+        stored = co_await store.writeTextList(key, categoryIds);
+    }
+    // The list in memory follows the stored one, so what the screens enforce is what the next
+    // start will enforce.
+    if (!stored) {
+        qCWarning(lcStore) << "the blocked categories could not be stored";
+        const QString failure = blockedNotSavedMessage();
+        co_return failure;
+    }
+    if (self) {
+        m_blocked = categoryIds;
+        Q_EMIT stateChanged();
     }
     const QString message = blockedSavedMessage();
     co_return message;

@@ -9,8 +9,8 @@
 class PreferencesStore;
 
 // The parental PIN and the blocked categories, shared by every profile. Held in memory by the
-// main shell; each operation answers with the message the screen shows. Store write failures
-// are not reported: the state in memory changes anyway.
+// main shell; each operation answers with the message the screen shows. A PIN or blocked list
+// that cannot be stored changes nothing and answers a failure message.
 class ParentalControl : public QObject
 {
     Q_OBJECT
@@ -48,6 +48,11 @@ public:
     static QString blockedSavedMessage()
     {
         return QStringLiteral("Categorías bloqueadas actualizadas.");
+    }
+    static QString pinNotSavedMessage() { return QStringLiteral("No se pudo guardar el PIN."); }
+    static QString blockedNotSavedMessage()
+    {
+        return QStringLiteral("No se pudieron guardar las categorías.");
     }
 
     // Exactly four characters, each a decimal digit.

@@ -114,17 +114,28 @@ private Q_SLOTS:
         QVERIFY(!control()->isPinSet());
     }
 
-    void storeFailuresLeaveMemoryChanged()
+    void storeFailuresAreReportedAndChangeNothing()
     {
+        QVERIFY(awaitTask(control()->setParentalPin(QStringLiteral("2468"))).accepted);
+        auto before = control();
+        QCOMPARE(awaitTask(before->saveBlockedCategories({QStringLiteral("3")})),
+                 QStringLiteral("Categorías bloqueadas actualizadas."));
+
+        // A folder where the file should be: every write fails from now on.
+        QVERIFY(QFile::remove(f->storePath()));
         QVERIFY(QDir().mkpath(f->storePath()));
+        QCOMPARE(awaitTask(before->saveBlockedCategories({QStringLiteral("4")})),
+                 QStringLiteral("No se pudieron guardar las categorías."));
+        QVERIFY(before->requiresPin(QStringLiteral("3")));
+        QVERIFY(!before->requiresPin(QStringLiteral("4")));
+
         f->reopen();
         auto parental = control();
+        const ParentalControl::PinResult pin =
+            awaitTask(parental->setParentalPin(QStringLiteral("1357")));
+        QVERIFY(!pin.accepted);
+        QCOMPARE(pin.message, QStringLiteral("No se pudo guardar el PIN."));
         QVERIFY(!parental->isPinSet());
-        QVERIFY(awaitTask(parental->setParentalPin(QStringLiteral("2468"))).accepted);
-        QCOMPARE(awaitTask(parental->saveBlockedCategories({QStringLiteral("3")})),
-                 QStringLiteral("Categorías bloqueadas actualizadas."));
-        QVERIFY(parental->requiresPin(QStringLiteral("3")));
-        QVERIFY(awaitTask(parental->checkPin(QStringLiteral("2468"))));
     }
 };
 
