@@ -79,6 +79,17 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
     , m_openers(std::move(openers))
     , m_pace(pace)
     , m_activeProfile(m_services.profiles.defaultProfile())
+    , m_settings(
+          SettingsScreen::Services{m_services.parental, m_services.history, m_services.messages},
+          SettingsScreen::Shell{[this] { QCoro::Task<> refreshing = refreshAccountInfo(false); },
+                                [this] { return reloadHistory(); },
+                                [this](const QString &kind) {
+                                    const CategoryListModel &list =
+                                        kind == u"live"    ? m_liveCategories
+                                        : kind == u"movie" ? m_movieCategories
+                                                           : m_seriesCategories;
+                                    return list.categories();
+                                }})
 {
     // The lists are the shell's: QML must never take one for its own, even when an invokable
     // hands one out.
@@ -87,7 +98,7 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
              &m_firstSeriesCategoryItems, &m_topRatedMovies, &m_topRatedSeries, &m_searchMovies,
              &m_searchSeries, &m_searchChannels, &m_searchResults, &m_favorites,
              &m_movieBrowserItems, &m_seriesBrowserItems, &m_liveBrowserItems, &m_movieCategories,
-             &m_seriesCategories, &m_liveCategories})
+             &m_seriesCategories, &m_liveCategories, &m_settings})
         model->setParent(this);
     m_progressTimer.setInterval(m_pace.progressTick);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
@@ -227,17 +238,36 @@ QCoro::Task<> MainShell::refreshAccountInfo(bool showExpiryWarning)
 {
     QPointer<MainShell> self(this);
     const std::optional<PanelAccount> account = m_account;
-    if (!account)
+    if (!account) {
+        updateSettingsAccount();
         co_return;
+    }
+    ++m_accountRequests;
+    updateSettingsAccount();
     QCoro::Task<std::optional<CatalogueMapping::AccountInfo>> request =
         m_services.panel.fetchAccountInfo(*account, showExpiryWarning);
     const std::optional<CatalogueMapping::AccountInfo> info = co_await std::move(request);
-    if (!info || !self || !shown())
+    if (!self)
         co_return;
+    --m_accountRequests;
+    if (!info || !shown()) {
+        updateSettingsAccount();
+        co_return;
+    }
     m_accountInfo = info->userInfo;
+    updateSettingsAccount();
     Q_EMIT accountInfoChanged();
     if (info->expiryWarningDays)
         Q_EMIT expiryWarningDue(*info->expiryWarningDays);
+}
+
+void MainShell::updateSettingsAccount()
+{
+    const SettingsScreen::AccountState state = m_accountInfo ? SettingsScreen::AccountShown
+                                               : m_accountRequests > 0
+                                                   ? SettingsScreen::AccountLoading
+                                                   : SettingsScreen::AccountFailed;
+    m_settings.setAccount(state, m_accountInfo.value_or(QJsonObject()));
 }
 
 QCoro::Task<> MainShell::openContentItem(ContentItem item, QList<ContentItem> items, int index)
@@ -500,7 +530,7 @@ void MainShell::selectPage(int index)
         QCoro::Task<> loading = ensureSearchCatalogue();
     } else if (index == LivePage && m_liveBrowserItems.count() == 0 && m_account) {
         QCoro::Task<> loading = selectCategoryTask(LiveBrowser, m_selectedLiveCategoryId);
-    } else if (index == SettingsPage && !m_accountInfo) {
+    } else if (index == SettingsPage && !m_accountInfo && m_accountRequests == 0) {
         QCoro::Task<> refreshing = refreshAccountInfo(false);
     }
 }

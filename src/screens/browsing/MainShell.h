@@ -6,6 +6,7 @@
 #include "catalogue/PanelAccount.h"
 #include "platform/Clock.h"
 #include "screens/components/Screen.h"
+#include "screens/entry/SettingsScreen.h"
 #include "state/Profile.h"
 
 #include <QCoroTask>
@@ -87,6 +88,8 @@ class MainShell : public Screen
     Q_PROPERTY(CategoryListModel *movieCategories READ movieCategories CONSTANT)
     Q_PROPERTY(CategoryListModel *seriesCategories READ seriesCategories CONSTANT)
     Q_PROPERTY(CategoryListModel *liveCategories READ liveCategories CONSTANT)
+    // The "Ajustes" page; it keeps its section for as long as the shell lives.
+    Q_PROPERTY(SettingsScreen *settings READ settings CONSTANT)
 
 public:
     // The rail's entries; 8 is the logout question, never a page.
@@ -254,6 +257,7 @@ public:
     CategoryListModel *movieCategories() { return &m_movieCategories; }
     CategoryListModel *seriesCategories() { return &m_seriesCategories; }
     CategoryListModel *liveCategories() { return &m_liveCategories; }
+    SettingsScreen *settings() { return &m_settings; }
 
     static QString allCategoriesName() { return QStringLiteral("Todas"); }
     static QString allChannelsName() { return QStringLiteral("Todos"); }
@@ -293,6 +297,8 @@ private:
     void updateSearchResults();
     QCoro::Task<> reloadActiveProfile();
     QCoro::Task<> reloadHistory();
+    // Tells the settings page where the account information stands.
+    void updateSettingsAccount();
     QString &selectedIdOf(Browser browser);
     QCoro::Task<> signOut();
 
@@ -342,4 +348,7 @@ private:
     CategoryListModel m_movieCategories;
     CategoryListModel m_seriesCategories;
     CategoryListModel m_liveCategories;
+    // Account requests running now: the settings page shows a spinner only while one runs.
+    int m_accountRequests = 0;
+    SettingsScreen m_settings;
 };

@@ -74,7 +74,8 @@ FocusScope {
             [MainShell.LivePage]: "liveBrowser",
             [MainShell.MoviesPage]: "movieBrowser",
             [MainShell.SeriesPage]: "seriesBrowser",
-            [MainShell.FavoritesPage]: "favoritesPage"
+            [MainShell.FavoritesPage]: "favoritesPage",
+            [MainShell.SettingsPage]: "settingsPage"
         };
         const name = names[page] || "homePage";
         if (name === root.pageName)
@@ -94,7 +95,12 @@ FocusScope {
             "windowHeight": root.height
         };
         let file = files[name];
-        if (!file) {
+        // The settings page comes from the entry screens' module and gets its own object.
+        if (name === "settingsPage") {
+            delete properties.shell;
+            properties.settings = root.screen.settings;
+            file = "qrc:/qt/qml/Velmora/Entry/SettingsPage.qml";
+        } else if (!file) {
             file = "CategoryBrowserPage.qml";
             properties.browser = page === MainShell.LivePage ? MainShell.LiveBrowser
                                : page === MainShell.MoviesPage ? MainShell.MovieBrowser

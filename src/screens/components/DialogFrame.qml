@@ -139,6 +139,8 @@ T.Popup {
                 id: bodyColumn
 
                 Layout.fillWidth: true
+                // Dialogs of a fixed height give the spare room to their content.
+                Layout.fillHeight: true
                 visible: children.length > 0
                 spacing: 12
             }

@@ -1,0 +1,435 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Velmora.Components
+import Velmora.Entry
+
+// Page 7 of the shell: a menu of four sections on the left, the chosen one on the right (the
+// account, parental control, clearing the history, the version). Arrow keys move between the
+// menu and the section's controls; Left from the menu goes on to the side rail.
+FocusScope {
+    id: root
+
+    required property SettingsScreen settings
+    property bool compact: false
+    property real windowWidth: width
+    property real windowHeight: height
+
+    readonly property real margin: compact ? 16 : 32
+
+    Keys.onPressed: event => event.accepted = FocusNavigation.move(root, event.key)
+
+    Text {
+        id: title
+
+        x: root.margin
+        y: root.margin
+        text: "Ajustes"
+        color: Theme.text
+        font.family: Theme.fontFamily
+        font.pixelSize: root.compact ? 22 : 28
+        font.bold: true
+    }
+
+    Column {
+        id: menu
+
+        objectName: "settingsMenu"
+        x: root.margin
+        anchors.top: title.bottom
+        anchors.topMargin: root.compact ? 12 : 24
+        width: root.compact ? 180 : 250
+        spacing: 4
+        focus: true
+
+        Accessible.role: Accessible.List
+        Accessible.name: "Secciones"
+
+        Repeater {
+            model: [{
+                    "icon": "person",
+                    "label": "Mi Cuenta"
+                }, {
+                    "icon": "lock_outline",
+                    "label": "Control Parental"
+                }, {
+                    "icon": "cleaning_services",
+                    "label": "Reiniciar Historial"
+                }, {
+                    "icon": "system_update",
+                    "label": "Actualizar App"
+                }]
+
+            MenuEntry {
+                id: entry
+
+                required property var modelData
+                required property int index
+
+                width: menu.width
+                focus: entry.index === root.settings.section
+                text: entry.modelData.label
+                iconName: entry.modelData.icon
+                selected: entry.index === root.settings.section
+                showCheck: false
+                color: showFocus ? Theme.white24 : selected ? Theme.white10 : "transparent"
+                Accessible.name: text
+                onActivated: root.settings.section = entry.index
+            }
+        }
+    }
+
+    Rectangle {
+        id: divider
+
+        anchors.left: menu.right
+        anchors.leftMargin: root.compact ? 12 : 24
+        anchors.top: menu.top
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.margin
+        width: 1
+        color: Theme.white12
+    }
+
+    Flickable {
+        id: pane
+
+        objectName: "settingsPane"
+        anchors.left: divider.right
+        anchors.leftMargin: root.compact ? 16 : 32
+        anchors.right: parent.right
+        anchors.rightMargin: root.margin
+        anchors.top: menu.top
+        anchors.bottom: parent.bottom
+        contentHeight: section.implicitHeight + root.margin
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Loader {
+            id: section
+
+            width: pane.width
+            sourceComponent: [accountSection, parentalSection, historySection, updateSection][root.settings.section]
+        }
+    }
+
+    component SectionTitle: Text {
+        color: Theme.text
+        font.family: Theme.fontFamily
+        font.pixelSize: root.compact ? 18 : 22
+        font.bold: true
+    }
+
+    component BodyText: Text {
+        width: parent ? parent.width : 0
+        color: Theme.textSecondary
+        font.family: Theme.fontFamily
+        font.pixelSize: 15
+        lineHeight: 1.3
+        wrapMode: Text.Wrap
+    }
+
+    Component {
+        id: accountSection
+
+        Column {
+            objectName: "accountSection"
+            spacing: 16
+
+            SectionTitle {
+                text: "Información de la Cuenta"
+            }
+
+            Spinner {
+                objectName: "accountSpinner"
+                visible: root.settings.accountState === SettingsScreen.AccountLoading
+                color: Theme.accent
+            }
+
+            Column {
+                visible: root.settings.accountState === SettingsScreen.AccountFailed
+                spacing: 12
+
+                BodyText {
+                    objectName: "accountFailure"
+                    width: implicitWidth
+                    text: "No se pudo obtener la información de la cuenta."
+                }
+
+                FilledButton {
+                    text: "Reintentar"
+                    iconName: "refresh"
+                    Accessible.name: text
+                    onClicked: root.settings.retryAccountInfo()
+                }
+            }
+
+            Repeater {
+                model: root.settings.accountRows
+
+                Row {
+                    id: accountRow
+
+                    required property var modelData
+
+                    spacing: 12
+
+                    Text {
+                        width: 130
+                        text: accountRow.modelData.label
+                        color: Theme.textHint
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 16
+                    }
+
+                    Text {
+                        objectName: "accountValue"
+                        text: accountRow.modelData.value
+                        textFormat: Text.PlainText
+                        color: accountRow.modelData.tone === SettingsScreen.Good ? Theme.success
+                             : accountRow.modelData.tone === SettingsScreen.Bad ? Theme.accent : Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 16
+                        font.bold: true
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: parentalSection
+
+        Column {
+            objectName: "parentalSection"
+            spacing: 16
+
+            SectionTitle {
+                text: "Control Parental"
+            }
+
+            BodyText {
+                text: "Configura un PIN para bloquear categorías específicas y protegerlas."
+            }
+
+            InputField {
+                id: pinField
+
+                objectName: "newPinField"
+                visible: !root.settings.pinSet
+                width: root.compact ? 200 : 300
+                placeholderText: "0000"
+                maximumLength: 4
+                echoMode: TextInput.Password
+                passwordCharacter: "•"
+                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                horizontalAlignment: TextInput.AlignHCenter
+                font.pixelSize: 26
+                font.letterSpacing: 12
+                Accessible.name: "Nuevo PIN"
+
+                Connections {
+                    target: root.settings
+
+                    function onPinFieldCleared() {
+                        pinField.clear();
+                    }
+                }
+            }
+
+            FilledButton {
+                visible: !root.settings.pinSet
+                text: "Crear PIN"
+                iconName: "lock"
+                busy: root.settings.busy
+                Accessible.name: text
+                onClicked: root.settings.createPin(pinField.text)
+            }
+
+            Rectangle {
+                objectName: "pinActiveNotice"
+                visible: root.settings.pinSet
+                width: notice.implicitWidth + 32
+                height: notice.implicitHeight + 24
+                radius: 10
+                color: Theme.alpha(Theme.success, 0.12)
+                border.width: 1
+                border.color: Theme.success
+
+                Row {
+                    id: notice
+
+                    anchors.centerIn: parent
+                    spacing: 10
+
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "check_circle"
+                        size: 22
+                        color: Theme.success
+                    }
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "El Control Parental está ACTIVO."
+                        color: Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 15
+                        font.bold: true
+                    }
+                }
+            }
+
+            Row {
+                visible: root.settings.pinSet
+                spacing: 12
+
+                FilledButton {
+                    text: "Modificar Categorías"
+                    iconName: "checklist"
+                    fillColor: Theme.info
+                    busy: root.settings.busy
+                    Accessible.name: text
+                    onClicked: pinPrompt.ask(SettingsScreen.ModifyCategories)
+                }
+
+                FilledButton {
+                    text: "Eliminar PIN"
+                    iconName: "delete"
+                    fillColor: Theme.white24
+                    busy: root.settings.busy
+                    Accessible.name: text
+                    onClicked: pinPrompt.ask(SettingsScreen.RemovePin)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: historySection
+
+        Column {
+            objectName: "historySection"
+            spacing: 16
+
+            SectionTitle {
+                text: "Reiniciar Historial"
+            }
+
+            BodyText {
+                text: "Se eliminará todo tu registro de \"Seguir Viendo\"."
+            }
+
+            FilledButton {
+                text: "Limpiar Historial"
+                iconName: "cleaning_services"
+                busy: root.settings.busy
+                Accessible.name: text
+                onClicked: resetQuestion.open()
+            }
+        }
+    }
+
+    Component {
+        id: updateSection
+
+        Column {
+            objectName: "updateSection"
+            spacing: 16
+
+            SectionTitle {
+                text: "Actualización de Software"
+            }
+
+            BodyText {
+                objectName: "versionLine"
+                text: "Velmora Player - Versión actual: " + root.settings.version
+            }
+
+            // There is no update service: the page says how updates arrive instead of
+            // pretending to look for one.
+            BodyText {
+                text: "Las versiones nuevas llegan como un instalador nuevo; al instalarlo conservas tus perfiles, favoritos e historial."
+            }
+
+            Rectangle {
+                width: parent.width
+                height: infoText.implicitHeight + 28
+                radius: 10
+                color: Theme.alpha(Theme.info, 0.10)
+                border.width: 1
+                border.color: Theme.info
+
+                Icon {
+                    id: infoIcon
+
+                    x: 14
+                    y: 14
+                    name: "info"
+                    size: 22
+                    color: Theme.info
+                }
+
+                Text {
+                    id: infoText
+
+                    anchors.left: infoIcon.right
+                    anchors.leftMargin: 10
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    y: 14
+                    text: "Esta versión no busca actualizaciones por sí sola: consulta a tu proveedor cuando quieras saber si hay una versión más reciente."
+                    color: Theme.textSecondary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    lineHeight: 1.3
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+
+    PinPromptDialog {
+        id: pinPrompt
+
+        objectName: "settingsPinPrompt"
+        property int action: SettingsScreen.ModifyCategories
+
+        function ask(guarded: int) {
+            action = guarded;
+            open();
+        }
+
+        onSubmitted: pin => root.settings.submitPin(pinPrompt.action, pin)
+    }
+
+    ConfirmDialog {
+        id: resetQuestion
+
+        objectName: "resetHistoryDialog"
+        title: "¿Estás seguro?"
+        text: "Esta acción borrará todo el contenido de \"Seguir Viendo\". No se puede deshacer."
+        cancelText: "Cancelar"
+        confirmText: "Sí, Borrar"
+        dismissOnOutsideClick: true
+        onAnswered: yes => {
+            if (yes)
+                root.settings.resetHistory();
+        }
+    }
+
+    BlockCategoriesDialog {
+        id: blockDialog
+
+        objectName: "blockCategoriesDialog"
+        settings: root.settings
+    }
+
+    Connections {
+        target: root.settings
+
+        function onBlockCategoriesRequested() {
+            blockDialog.open();
+        }
+    }
+}

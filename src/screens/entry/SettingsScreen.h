@@ -1,0 +1,145 @@
+#pragma once
+
+#include "catalogue/Category.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QTimeZone>
+#include <QVariantList>
+#include <functional>
+
+class HistoryService;
+class Messages;
+class ParentalControl;
+
+// The shell's "Ajustes" page: the account as the panel reports it, the parental PIN and blocked
+// categories, clearing every watch history, and the version. It keeps only the chosen section;
+// the rest is the shell's state, which it reads through the callbacks it is given.
+// SettingsPage.qml draws it.
+class SettingsScreen : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the main shell")
+    Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
+    Q_PROPERTY(AccountState accountState READ accountState NOTIFY accountChanged)
+    Q_PROPERTY(QVariantList accountRows READ accountRows NOTIFY accountChanged)
+    Q_PROPERTY(bool pinSet READ pinSet NOTIFY parentalChanged)
+    Q_PROPERTY(QStringList blockedCategories READ blockedCategories NOTIFY parentalChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString version READ version CONSTANT)
+
+public:
+    enum AccountState
+    {
+        AccountLoading, // the request runs
+        AccountShown,
+        AccountFailed, // the last request gave nothing
+    };
+    Q_ENUM(AccountState)
+
+    // What the PIN typed in the prompt was asked for.
+    enum GuardedAction
+    {
+        ModifyCategories,
+        RemovePin,
+    };
+    Q_ENUM(GuardedAction)
+
+    // Colour of an account value.
+    enum Tone
+    {
+        Plain,
+        Good,
+        Bad,
+    };
+    Q_ENUM(Tone)
+
+    struct Services
+    {
+        ParentalControl &parental;
+        HistoryService &history;
+        Messages &messages;
+    };
+
+    // What the page needs of the shell.
+    struct Shell
+    {
+        std::function<void()> refreshAccountInfo;
+        // The active profile's history read again after a reset.
+        std::function<QCoro::Task<>()> reloadHistory;
+        // The categories of one kind as the shell holds them ("live", "movie", "series").
+        std::function<QList<Category>(QString kind)> categories;
+    };
+
+    struct AccountRow
+    {
+        QString label;
+        QString value;
+        Tone tone = Plain;
+        friend bool operator==(const AccountRow &, const AccountRow &) = default;
+    };
+
+    SettingsScreen(Services services, Shell shell, QObject *parent = nullptr);
+
+    static QString historyClearedMessage()
+    {
+        return QStringLiteral("Historial limpiado correctamente.");
+    }
+
+    // The five rows of the account section; dates are calendar dates in `zone`.
+    static QList<AccountRow> accountRowsOf(const QJsonObject &userInfo,
+                                           const QTimeZone &zone = QTimeZone::systemTimeZone());
+    // The expiry date as "dd/MM/yyyy", or empty when the account has none.
+    static QString expiryDateOf(const QJsonObject &userInfo, const QTimeZone &zone);
+
+    int section() const { return m_section; }
+    void setSection(int section);
+    AccountState accountState() const { return m_accountState; }
+    QVariantList accountRows() const;
+    bool pinSet() const;
+    QStringList blockedCategories() const;
+    bool busy() const { return m_busy; }
+    QString version() const;
+
+    // The shell's account information changed: nothing while a request runs or when it failed.
+    void setAccount(AccountState state, const QJsonObject &userInfo);
+    Q_INVOKABLE void retryAccountInfo();
+
+    // "Crear PIN": on success the blocking dialog opens at once (blockCategoriesRequested).
+    Q_INVOKABLE void createPin(const QString &typed);
+    QCoro::Task<> createPinTask(QString typed);
+    // A PIN typed in the prompt guarding `action`.
+    Q_INVOKABLE void submitPin(int action, const QString &typed);
+    QCoro::Task<> submitPinTask(GuardedAction action, QString typed);
+    // The categories the blocking dialog offers under a tab: the shell's list without "ALL".
+    Q_INVOKABLE QVariantList categoriesOf(const QString &kind) const;
+    Q_INVOKABLE void saveBlockedCategories(const QStringList &categoryIds);
+    QCoro::Task<> saveBlockedCategoriesTask(QStringList categoryIds);
+    // "Sí, Borrar": every profile's history goes.
+    Q_INVOKABLE void resetHistory();
+    QCoro::Task<> resetHistoryTask();
+
+Q_SIGNALS:
+    void sectionChanged();
+    void accountChanged();
+    void parentalChanged();
+    void busyChanged();
+    // Open the blocking dialog on the current blocked list.
+    void blockCategoriesRequested();
+    // The PIN field of the parental section empties itself.
+    void pinFieldCleared();
+
+private:
+    void setBusy(bool busy);
+
+    Services m_services;
+    Shell m_shell;
+    int m_section = 0;
+    AccountState m_accountState = AccountLoading;
+    QJsonObject m_userInfo;
+    bool m_busy = false;
+};
