@@ -101,39 +101,17 @@ FocusScope {
         anchors.rightMargin: root.margin
         anchors.top: menu.top
         anchors.bottom: parent.bottom
-        contentHeight: section.implicitHeight + root.margin
+        contentHeight: [accountSection, parentalSection, historySection, updateSection][root.settings.section].implicitHeight
+                       + root.margin
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        Loader {
-            id: section
-
-            width: pane.width
-            sourceComponent: [accountSection, parentalSection, historySection, updateSection][root.settings.section]
-        }
-    }
-
-    component SectionTitle: Text {
-        color: Theme.text
-        font.family: Theme.fontFamily
-        font.pixelSize: root.compact ? 18 : 22
-        font.bold: true
-    }
-
-    component BodyText: Text {
-        width: parent ? parent.width : 0
-        color: Theme.textSecondary
-        font.family: Theme.fontFamily
-        font.pixelSize: 15
-        lineHeight: 1.3
-        wrapMode: Text.Wrap
-    }
-
-    Component {
-        id: accountSection
-
         Column {
+            id: accountSection
+
             objectName: "accountSection"
+            width: pane.width
+            visible: root.settings.section === 0
             spacing: 16
 
             SectionTitle {
@@ -195,13 +173,13 @@ FocusScope {
                 }
             }
         }
-    }
-
-    Component {
-        id: parentalSection
 
         Column {
+            id: parentalSection
+
             objectName: "parentalSection"
+            width: pane.width
+            visible: root.settings.section === 1
             spacing: 16
 
             SectionTitle {
@@ -303,13 +281,13 @@ FocusScope {
                 }
             }
         }
-    }
-
-    Component {
-        id: historySection
 
         Column {
+            id: historySection
+
             objectName: "historySection"
+            width: pane.width
+            visible: root.settings.section === 2
             spacing: 16
 
             SectionTitle {
@@ -328,13 +306,13 @@ FocusScope {
                 onClicked: resetQuestion.open()
             }
         }
-    }
-
-    Component {
-        id: updateSection
 
         Column {
+            id: updateSection
+
             objectName: "updateSection"
+            width: pane.width
+            visible: root.settings.section === 3
             spacing: 16
 
             SectionTitle {
@@ -387,6 +365,22 @@ FocusScope {
                 }
             }
         }
+    }
+
+    component SectionTitle: Text {
+        color: Theme.text
+        font.family: Theme.fontFamily
+        font.pixelSize: root.compact ? 18 : 22
+        font.bold: true
+    }
+
+    component BodyText: Text {
+        width: parent ? parent.width : 0
+        color: Theme.textSecondary
+        font.family: Theme.fontFamily
+        font.pixelSize: 15
+        lineHeight: 1.3
+        wrapMode: Text.Wrap
     }
 
     PinPromptDialog {
