@@ -56,12 +56,16 @@ DialogFrame {
         placeholderText: "Buscar categoría..."
         Accessible.name: "Buscar categoría"
         onTextChanged: root.searchText = text.toLowerCase()
+        // Down reaches the chosen tab, not whichever lies nearest the field's middle.
+        Keys.onDownPressed: FocusNavigation.focusItem(tabs.itemAt(root.kind === "live" ? 0 : root.kind === "movie" ? 1 : 2))
     }
 
     Row {
         spacing: 8
 
         Repeater {
+            id: tabs
+
             model: [{
                     "kind": "live",
                     "label": "TV en Vivo"

@@ -16,8 +16,24 @@ FocusScope {
     property real windowHeight: height
 
     readonly property real margin: compact ? 16 : 32
+    readonly property Item focusedItem: Window.activeFocusItem
 
     Keys.onPressed: event => event.accepted = FocusNavigation.move(root, event.key)
+
+    // After a dialog, or when the focused button went away (a PIN created or removed), the keys
+    // go on from the section's main control.
+    function focusSection() {
+        const targets = [menuEntries.itemAt(0), root.settings.pinSet ? modifyButton : pinField,
+                         clearHistoryButton, menuEntries.itemAt(3)];
+        const target = targets[root.settings.section];
+        if (target)
+            FocusNavigation.focusItem(target);
+    }
+
+    function keepFocus() {
+        if (!root.focusedItem || !root.focusedItem.visible)
+            root.focusSection();
+    }
 
     Text {
         id: title
@@ -46,6 +62,8 @@ FocusScope {
         Accessible.name: "Secciones"
 
         Repeater {
+            id: menuEntries
+
             model: [{
                     "icon": "person",
                     "label": "Mi Cuenta"
@@ -263,6 +281,9 @@ FocusScope {
                 spacing: 12
 
                 FilledButton {
+                    id: modifyButton
+
+                    objectName: "modifyButton"
                     text: "Modificar Categorías"
                     iconName: "checklist"
                     fillColor: Theme.info
@@ -299,6 +320,8 @@ FocusScope {
             }
 
             FilledButton {
+                id: clearHistoryButton
+
                 text: "Limpiar Historial"
                 iconName: "cleaning_services"
                 busy: root.settings.busy
@@ -395,6 +418,7 @@ FocusScope {
         }
 
         onSubmitted: pin => root.settings.submitPin(pinPrompt.action, pin)
+        onClosed: root.focusSection()
     }
 
     ConfirmDialog {
@@ -410,6 +434,7 @@ FocusScope {
             if (yes)
                 root.settings.resetHistory();
         }
+        onClosed: root.focusSection()
     }
 
     BlockCategoriesDialog {
@@ -417,6 +442,7 @@ FocusScope {
 
         objectName: "blockCategoriesDialog"
         settings: root.settings
+        onClosed: root.focusSection()
     }
 
     Connections {
@@ -424,6 +450,9 @@ FocusScope {
 
         function onBlockCategoriesRequested() {
             blockDialog.open();
+        }
+        function onParentalChanged() {
+            root.keepFocus();
         }
     }
 }
