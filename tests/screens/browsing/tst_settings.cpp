@@ -38,8 +38,8 @@ private Q_SLOTS:
         QTest::newRow("milliseconds") << QJsonObject{{"exp_date", millis}} << "31/12/2025";
         QTest::newRow("ISO with a space")
             << QJsonObject{{"exp_date", "2026-03-04 23:30:00"}} << "04/03/2026";
-        QTest::newRow("ISO with a T") << QJsonObject{{"exp_date", "2026-03-04T01:00:00Z"}}
-                                      << "04/03/2026";
+        QTest::newRow("ISO with a T")
+            << QJsonObject{{"exp_date", "2026-03-04T01:00:00Z"}} << "04/03/2026";
         QTest::newRow("a date alone") << QJsonObject{{"exp_date", "2026-03-04"}} << "04/03/2026";
         QTest::newRow("null date, no expiration, created_at text")
             << QJsonObject{{"exp_date", QJsonValue()}, {"created_at", "2024-01-09 10:00:00"}}
@@ -148,10 +148,9 @@ private Q_SLOTS:
         QCOMPARE(settings->pinSet(), accepted);
         // Accepted: the blocking dialog opens at once, without asking the new PIN.
         QCOMPARE(dialog.count(), accepted ? 1 : 0);
-        QCOMPARE(rig.messages.text(), accepted
-                                          ? QStringLiteral("PIN establecido. Selecciona las "
-                                                           "categorías a bloquear.")
-                                          : QStringLiteral("El PIN debe tener 4 dígitos."));
+        QCOMPARE(rig.messages.text(), accepted ? QStringLiteral("PIN establecido. Selecciona las "
+                                                                "categorías a bloquear.")
+                                               : QStringLiteral("El PIN debe tener 4 dígitos."));
     }
 
     void guardedActionsNeedTheRightPin()
