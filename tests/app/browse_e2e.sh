@@ -15,11 +15,11 @@ start_demo_panel "$panel"
 "$signin" "$base"
 start_player "$work/player.log"
 
-# Skip the intro; the loading bar takes about five seconds.
+# Skip the intro and wait for the loading view to go.
 sleep 2
 key Return
-wait_for_line "$work/player.log" "showing the main shell"
-sleep 7
+wait_for_line "$work/player.log" "catalogue shown"
+sleep 1
 
 # Down to the events rail's first card, Left to the rail on "Inicio" (the carousel may have moved
 # on, so Left there would only go back a slide); "Buscar" is below. The field has the focus: a

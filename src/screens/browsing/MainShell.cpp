@@ -8,6 +8,7 @@
 #include "catalogue/ContentKind.h"
 #include "catalogue/Identifiers.h"
 #include "catalogue/PanelClient.h"
+#include "platform/DiagnosticLog.h"
 #include "screens/components/Messages.h"
 #include "state/AccountStore.h"
 #include "state/FavoritesService.h"
@@ -232,6 +233,7 @@ QCoro::Task<> MainShell::loadCatalogue()
             co_return;
     }
     setLoading(false);
+    qCInfo(lcUi) << "catalogue shown";
 }
 
 QCoro::Task<> MainShell::refreshAccountInfo(bool showExpiryWarning)
