@@ -11,15 +11,7 @@ shots=$4
 mkdir -p "$shots"
 
 source "$(dirname "$0")/../support/demo-session.sh"
-start_demo_panel "$panel"
-"$signin" "$base"
-start_player "$work/player.log"
-
-# Skip the intro and wait for the loading view to go.
-sleep 2
-key Return
-wait_for_line "$work/player.log" "catalogue shown"
-sleep 1
+start_signed_in_shell "$panel" "$signin"
 
 # Down to the events rail's first card, Left to the rail on "Inicio" (the carousel may have moved
 # on, so Left there would only go back a slide); "Buscar" is below. The field has the focus: a

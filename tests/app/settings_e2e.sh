@@ -11,14 +11,7 @@ shots=$4
 mkdir -p "$shots"
 
 source "$(dirname "$0")/../support/demo-session.sh"
-start_demo_panel "$panel"
-"$signin" "$base"
-start_player "$work/player.log"
-
-sleep 2
-key Return
-wait_for_line "$work/player.log" "catalogue shown"
-sleep 1
+start_signed_in_shell "$panel" "$signin"
 
 # Down to the events rail, Left to the rail on "Inicio", seven entries down to "Ajustes", then
 # Right into its menu on "Mi Cuenta".

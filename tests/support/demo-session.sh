@@ -1,6 +1,7 @@
 # Shared by the end-to-end runs of the real player against the demo panel (sourced, not run).
 # Gives: $work (a private folder that also holds the player's data), $base (the panel's address),
-# start_demo_panel, start_player LOG, key KEY..., wait_for_line LOG TEXT, check_qml_log LOG.
+# start_demo_panel, start_player LOG, start_signed_in_shell PANEL SIGNIN, key KEY...,
+# wait_for_line LOG TEXT, check_qml_log LOG.
 
 work=$(mktemp -d)
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
@@ -58,4 +59,17 @@ check_qml_log() {
   if grep -iE 'qml.*error|ReferenceError|TypeError|is not defined' "$1" | grep -v 'QQuickImage'; then
     exit 1
   fi
+}
+
+# The usual start of a run: the panel given first, an account saved with the sign-in tool given
+# second, the player started with its output in $work/player.log, the intro skipped, and the
+# main shell's catalogue on screen.
+start_signed_in_shell() {
+  start_demo_panel "$1"
+  "$2" "$base"
+  start_player "$work/player.log"
+  sleep 2
+  key Return
+  wait_for_line "$work/player.log" "catalogue shown"
+  sleep 1
 }
