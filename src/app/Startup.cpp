@@ -18,9 +18,25 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QStandardPaths>
 #include <clocale>
+#include <cstdio>
 
 namespace {
+
+constexpr const char *kVersion = "1.0.0";
+
+constexpr const char *kHelp =
+    "Uso: velmora-player [opciones]\n"
+    "\n"
+    "  --vendor-endpoint URL             servicio del proveedor (arranque, intro, logotipo)\n"
+    "  --panel-server URL                panel probado al iniciar sesión (se puede repetir)\n"
+    "  --placeholder-image-endpoint URL  imágenes de reemplazo para carátulas que faltan\n"
+    "  --image-proxy-endpoint URL        proxy de imágenes para carátulas que fallan\n"
+    "  -v, --version                     muestra la versión\n"
+    "  -h, --help                        muestra esta ayuda\n"
+    "\n"
+    "Los mismos ajustes se leen de velmora-player.ini junto al ejecutable.\n";
 
 // The fonts are embedded by the interface kit, which draws with them.
 void loadFonts()
@@ -33,6 +49,19 @@ void loadFonts()
 
 int runPlayer(int argc, char **argv)
 {
+    // Answered before the toolkit starts, so they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--version" || argument == "-v") {
+            std::printf("VelMora Player %s\n", kVersion);
+            return 0;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    }
+
     DiagnosticLog::install();
     MemoryPolicy::apply();
 
@@ -42,10 +71,15 @@ int runPlayer(int argc, char **argv)
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));
     QGuiApplication::setApplicationName(QStringLiteral("VelmoraPlayer"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("VelMora Player"));
-    QGuiApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QGuiApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // libmpv refuses to create a core under a locale whose decimal mark is not ".".
     std::setlocale(LC_NUMERIC, "C");
+
+    // A copy of the log a user can send, beside the store.
+    DiagnosticLog::installFile(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+            .filePath(QStringLiteral("logs")));
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     const LoadedSettings loaded = AppSettings::load(

@@ -1,5 +1,7 @@
 #include "DiagnosticLog.h"
 
+#include "LogFile.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <atomic>
@@ -24,6 +26,8 @@ namespace DiagnosticLog {
 namespace {
 
 std::atomic<Sink> currentSink{nullptr};
+// Made once, before other threads log, and kept for the life of the process.
+std::atomic<LogFile *> logFile{nullptr};
 
 const QRegularExpression &userInfoPattern()
 {
@@ -79,6 +83,8 @@ void writeLine(const QString &line)
         sink(line);
         return;
     }
+    if (LogFile *file = logFile.load())
+        file->write(line);
     const QByteArray bytes = line.toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
@@ -110,6 +116,26 @@ QString redactCredentials(const QString &text)
 void install()
 {
     qInstallMessageHandler(handleMessage);
+}
+
+bool installFile(const QString &folder)
+{
+    if (logFile.load())
+        return true;
+    // Leaked on purpose: messages may arrive from other threads until the process ends.
+    auto *file = new LogFile(folder, QStringLiteral("velmora.log"));
+    if (!file->isOpen()) {
+        delete file;
+        return false;
+    }
+    logFile.store(file);
+    return true;
+}
+
+QString filePath()
+{
+    const LogFile *file = logFile.load();
+    return file ? file->path() : QString();
 }
 
 void setSink(Sink sink)

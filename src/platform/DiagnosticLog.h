@@ -25,6 +25,12 @@ QString redactCredentials(const QString &text);
 // the debugger output).
 void install();
 
+// Also writes every line to a rotated file in `folder` ("velmora.log"); false when the folder
+// cannot be written (the log then goes to standard error alone).
+bool installFile(const QString &folder);
+// The log file in use, or empty.
+QString filePath();
+
 // Where formatted lines go; tests capture the log with it. Pass nullptr to restore stderr.
 using Sink = void (*)(const QString &line);
 void setSink(Sink sink);

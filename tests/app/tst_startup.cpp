@@ -125,6 +125,46 @@ private Q_SLOTS:
         QVERIFY(outcome.log.contains(folder.path()));
     }
 
+    void versionAndHelpNeedNoDisplay_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("--version") << "--version"
+                                   << "VelMora Player 1.0.0";
+        QTest::newRow("-v") << "-v"
+                            << "VelMora Player 1.0.0";
+        QTest::newRow("--help") << "--help"
+                                << "--panel-server URL";
+    }
+    void versionAndHelpNeedNoDisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, expected);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(PLAYER_PATH), {option});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        QVERIFY2(out.contains(expected), qPrintable(out));
+    }
+
+    void theLogAlsoGoesToTheDataFolder()
+    {
+        QTemporaryDir data;
+        QProcessEnvironment env = baseEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        const Outcome outcome = runPlayer(QStringLiteral(PLAYER_PATH), env);
+        QVERIFY(outcome.finished);
+        QFile file(data.filePath(QStringLiteral("Velmora/VelmoraPlayer/logs/velmora.log")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("[velmora.mpv]")));
+    }
+
     void invalidSettingStopsWithItsName()
     {
         QProcess process;

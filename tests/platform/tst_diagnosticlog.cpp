@@ -1,6 +1,9 @@
 #include "platform/DiagnosticLog.h"
+#include "platform/LogFile.h"
 
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -70,6 +73,44 @@ private Q_SLOTS:
             QVERIFY2(!line.contains(QStringLiteral("ana")), qPrintable(line));
             QVERIFY2(!line.contains(QStringLiteral("pw")), qPrintable(line));
         }
+    }
+
+    void logFileRotatesKeepingTheNewestLines()
+    {
+        QTemporaryDir dir;
+        LogFile log(dir.path(), QStringLiteral("velmora.log"), 100, 2);
+        QVERIFY(log.isOpen());
+        // 30-byte lines: three fit in 100 bytes, the fourth starts a new file.
+        for (int i = 0; i < 10; ++i)
+            log.write(QStringLiteral("line %1 ").arg(i, 2, 10, QLatin1Char('0')) +
+                      QString(21, u'x'));
+        const auto read = [&](const QString &name) {
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QVERIFY(read("velmora.log").startsWith(QStringLiteral("line 09")));
+        QVERIFY(read("velmora.log.1").startsWith(QStringLiteral("line 06")));
+        QVERIFY(read("velmora.log.2").startsWith(QStringLiteral("line 03")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("velmora.log.3"))));
+        for (const char *name : {"velmora.log", "velmora.log.1", "velmora.log.2"})
+            QVERIFY(QFileInfo(dir.filePath(QLatin1String(name))).size() <= 100);
+    }
+
+    void logFileGetsTheRedactedLines()
+    {
+        QTemporaryDir dir;
+        QVERIFY(DiagnosticLog::installFile(dir.path()));
+        DiagnosticLog::install();
+        qCWarning(lcPanel).noquote() << "fallo en http://h/player_api.php?username=ana&password=pw";
+        qInstallMessageHandler(nullptr);
+        QFile file(DiagnosticLog::filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.contains(
+                     QStringLiteral("[velmora.panel] warning: fallo en http://h/player_api.php")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("ana")) && !text.contains(QStringLiteral("pw")),
+                 qPrintable(text));
     }
 };
 
