@@ -6,6 +6,7 @@
 #include "catalogue/PanelAccount.h"
 #include "platform/Clock.h"
 #include "screens/components/Screen.h"
+#include "screens/entry/ProfilePickerScreen.h"
 #include "state/Profile.h"
 
 #include <QCoroTask>
@@ -87,6 +88,8 @@ class MainShell : public Screen
     Q_PROPERTY(CategoryListModel *movieCategories READ movieCategories CONSTANT)
     Q_PROPERTY(CategoryListModel *seriesCategories READ seriesCategories CONSTANT)
     Q_PROPERTY(CategoryListModel *liveCategories READ liveCategories CONSTANT)
+    // The "Perfiles" page.
+    Q_PROPERTY(ProfilePickerScreen *profilePicker READ profilePicker CONSTANT)
 
 public:
     // The rail's entries; 8 is the logout question, never a page.
@@ -254,6 +257,7 @@ public:
     CategoryListModel *movieCategories() { return &m_movieCategories; }
     CategoryListModel *seriesCategories() { return &m_seriesCategories; }
     CategoryListModel *liveCategories() { return &m_liveCategories; }
+    ProfilePickerScreen *profilePicker() { return &m_profilePicker; }
 
     static QString allCategoriesName() { return QStringLiteral("Todas"); }
     static QString allChannelsName() { return QStringLiteral("Todos"); }
@@ -342,4 +346,5 @@ private:
     CategoryListModel m_movieCategories;
     CategoryListModel m_seriesCategories;
     CategoryListModel m_liveCategories;
+    ProfilePickerScreen m_profilePicker;
 };

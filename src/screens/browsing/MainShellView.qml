@@ -40,9 +40,8 @@ FocusScope {
         Keys.onRightPressed: root.focusPage()
     }
 
-    // The profiles and settings pages come with their own screens; until then those entries show
-    // the home page. Each page is made anew when
-    // it is shown.
+    // The settings page comes with its own screen; until then its entry shows the home page.
+    // Each page is made anew when it is shown.
     FocusScope {
         id: pageHolder
 
@@ -74,7 +73,8 @@ FocusScope {
             [MainShell.LivePage]: "liveBrowser",
             [MainShell.MoviesPage]: "movieBrowser",
             [MainShell.SeriesPage]: "seriesBrowser",
-            [MainShell.FavoritesPage]: "favoritesPage"
+            [MainShell.FavoritesPage]: "favoritesPage",
+            [MainShell.ProfilesPage]: "profilesPage"
         };
         const name = names[page] || "homePage";
         if (name === root.pageName)
@@ -83,6 +83,7 @@ FocusScope {
         const files = {
             "searchPage": "SearchPage.qml",
             "favoritesPage": "FavoritesPage.qml",
+            "profilesPage": "qrc:/qt/qml/Velmora/Entry/ProfilePickerPage.qml",
             "homePage": "HomeScreen.qml"
         };
         const properties = {
@@ -94,6 +95,11 @@ FocusScope {
             "windowHeight": root.height
         };
         let file = files[name];
+        // The profile page is entry's: it draws the shell's picker, not the shell.
+        if (name === "profilesPage") {
+            delete properties.shell;
+            properties.picker = root.screen.profilePicker;
+        }
         if (!file) {
             file = "CategoryBrowserPage.qml";
             properties.browser = page === MainShell.LivePage ? MainShell.LiveBrowser
