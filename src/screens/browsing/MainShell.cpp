@@ -80,6 +80,13 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
     , m_openers(std::move(openers))
     , m_pace(pace)
     , m_activeProfile(m_services.profiles.defaultProfile())
+    , m_profilePicker(
+          ProfilePickerScreen::Services{m_services.profiles, m_services.vendor, m_services.messages,
+                                        m_services.keyboard, m_services.placeholderImageEndpoint},
+          [this](Profile profile) { QCoro::Task<> choosing = chooseProfile(std::move(profile)); },
+          // The shell follows the store at once, so the history shown and handed to the player
+          // is never a deleted profile's.
+          [this] { QCoro::Task<> following = activeProfileDeleted(); }, this)
     , m_settings(
           SettingsScreen::Services{m_services.parental, m_services.history, m_services.messages},
           SettingsScreen::Shell{[this] { QCoro::Task<> refreshing = refreshAccountInfo(false); },
@@ -532,6 +539,8 @@ void MainShell::selectPage(int index)
         QCoro::Task<> loading = ensureSearchCatalogue();
     } else if (index == LivePage && m_liveBrowserItems.count() == 0 && m_account) {
         QCoro::Task<> loading = selectCategoryTask(LiveBrowser, m_selectedLiveCategoryId);
+    } else if (index == ProfilesPage) {
+        QCoro::Task<> opening = m_profilePicker.open();
     } else if (index == SettingsPage && !m_accountInfo && m_accountRequests == 0) {
         QCoro::Task<> refreshing = refreshAccountInfo(false);
     }

@@ -6,6 +6,7 @@
 #include "catalogue/PanelAccount.h"
 #include "platform/Clock.h"
 #include "screens/components/Screen.h"
+#include "screens/entry/ProfilePickerScreen.h"
 #include "screens/entry/SettingsScreen.h"
 #include "state/Profile.h"
 
@@ -88,6 +89,8 @@ class MainShell : public Screen
     Q_PROPERTY(CategoryListModel *movieCategories READ movieCategories CONSTANT)
     Q_PROPERTY(CategoryListModel *seriesCategories READ seriesCategories CONSTANT)
     Q_PROPERTY(CategoryListModel *liveCategories READ liveCategories CONSTANT)
+    // The "Perfiles" page.
+    Q_PROPERTY(ProfilePickerScreen *profilePicker READ profilePicker CONSTANT)
     // The "Ajustes" page; it keeps its section for as long as the shell lives.
     Q_PROPERTY(SettingsScreen *settings READ settings CONSTANT)
 
@@ -257,6 +260,7 @@ public:
     CategoryListModel *movieCategories() { return &m_movieCategories; }
     CategoryListModel *seriesCategories() { return &m_seriesCategories; }
     CategoryListModel *liveCategories() { return &m_liveCategories; }
+    ProfilePickerScreen *profilePicker() { return &m_profilePicker; }
     SettingsScreen *settings() { return &m_settings; }
 
     static QString allCategoriesName() { return QStringLiteral("Todas"); }
@@ -350,5 +354,6 @@ private:
     CategoryListModel m_liveCategories;
     // Account requests running now: the settings page shows a spinner only while one runs.
     int m_accountRequests = 0;
+    ProfilePickerScreen m_profilePicker;
     SettingsScreen m_settings;
 };

@@ -40,9 +40,8 @@ FocusScope {
         Keys.onRightPressed: root.focusPage()
     }
 
-    // The profiles and settings pages come with their own screens; until then those entries show
-    // the home page. Each page is made anew when
-    // it is shown.
+    // The settings page comes with its own screen; until then its entry shows the home page.
+    // Each page is made anew when it is shown.
     FocusScope {
         id: pageHolder
 
@@ -75,6 +74,7 @@ FocusScope {
             [MainShell.MoviesPage]: "movieBrowser",
             [MainShell.SeriesPage]: "seriesBrowser",
             [MainShell.FavoritesPage]: "favoritesPage",
+            [MainShell.ProfilesPage]: "profilesPage",
             [MainShell.SettingsPage]: "settingsPage"
         };
         const name = names[page] || "homePage";
@@ -84,6 +84,8 @@ FocusScope {
         const files = {
             "searchPage": "SearchPage.qml",
             "favoritesPage": "FavoritesPage.qml",
+            "profilesPage": "qrc:/qt/qml/Velmora/Entry/ProfilePickerPage.qml",
+            "settingsPage": "qrc:/qt/qml/Velmora/Entry/SettingsPage.qml",
             "homePage": "HomeScreen.qml"
         };
         const properties = {
@@ -95,12 +97,16 @@ FocusScope {
             "windowHeight": root.height
         };
         let file = files[name];
-        // The settings page comes from the entry screens' module and gets its own object.
-        if (name === "settingsPage") {
+        // The profile and settings pages are entry's: they draw the shell's picker and settings,
+        // not the shell.
+        if (name === "profilesPage") {
+            delete properties.shell;
+            properties.picker = root.screen.profilePicker;
+        } else if (name === "settingsPage") {
             delete properties.shell;
             properties.settings = root.screen.settings;
-            file = "qrc:/qt/qml/Velmora/Entry/SettingsPage.qml";
-        } else if (!file) {
+        }
+        if (!file) {
             file = "CategoryBrowserPage.qml";
             properties.browser = page === MainShell.LivePage ? MainShell.LiveBrowser
                                : page === MainShell.MoviesPage ? MainShell.MovieBrowser

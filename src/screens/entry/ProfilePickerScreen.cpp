@@ -1,0 +1,174 @@
+#include "ProfilePickerScreen.h"
+
+#include "catalogue/ApiService.h"
+#include "platform/OnScreenKeyboard.h"
+#include "screens/components/Messages.h"
+#include "state/ProfileService.h"
+
+#include <QPointer>
+
+ProfilePickerScreen::ProfilePickerScreen(Services services,
+                                         std::function<void(Profile)> onProfileSelected,
+                                         std::function<void()> onActiveProfileDeleted,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_onProfileSelected(std::move(onProfileSelected))
+    , m_onActiveProfileDeleted(std::move(onActiveProfileDeleted))
+    , m_avatarChoices(ApiService::builtInAvatars(m_services.placeholderImageEndpoint))
+{
+    // The list is the page's: QML must never take it for its own.
+    m_profiles.setParent(this);
+    m_profiles.setProfiles({m_services.profiles.defaultProfile()});
+}
+
+QCoro::Task<> ProfilePickerScreen::open()
+{
+    QPointer<ProfilePickerScreen> self(this);
+    const int opening = ++m_openings;
+    setDialog(NoDialog);
+    setManageMode(false);
+    setAvatarChoices(ApiService::builtInAvatars(m_services.placeholderImageEndpoint));
+    // Made together; the store answers long before the vendor does.
+    QCoro::Task<BootstrapConfig> asking = m_services.vendor.fetchBootstrapConfig();
+    QCoro::Task<> reading = reloadProfiles();
+    co_await std::move(reading);
+    const BootstrapConfig bootstrap = co_await std::move(asking);
+    if (!self || opening != m_openings)
+        co_return;
+    if (!bootstrap.avatars.isEmpty())
+        setAvatarChoices(bootstrap.avatars);
+}
+
+void ProfilePickerScreen::activateProfile(int row)
+{
+    QCoro::Task<> activating = activateProfileTask(row);
+}
+
+QCoro::Task<> ProfilePickerScreen::activateProfileTask(int row)
+{
+    // The page below a dialog does not react.
+    if (row < 0 || row >= m_profiles.count() || m_dialog != NoDialog)
+        co_return;
+    const Profile profile = m_profiles.profiles().at(row);
+    if (m_manageMode) {
+        if (m_profiles.count() < 2) {
+            m_services.messages.show(lastProfileMessage());
+            co_return;
+        }
+        m_profileToDelete = profile;
+        setDialog(DeleteDialog);
+        co_return;
+    }
+    QPointer<ProfilePickerScreen> self(this);
+    QCoro::Task<> storing = m_services.profiles.setActiveProfile(profile);
+    co_await std::move(storing);
+    if (self && m_onProfileSelected)
+        m_onProfileSelected(profile);
+}
+
+void ProfilePickerScreen::toggleManageMode()
+{
+    if (m_dialog == NoDialog)
+        setManageMode(!m_manageMode);
+}
+
+void ProfilePickerScreen::openCreateDialog()
+{
+    if (m_dialog == NoDialog && !m_manageMode)
+        setDialog(CreateDialog);
+}
+
+void ProfilePickerScreen::closeDialog()
+{
+    setDialog(NoDialog);
+}
+
+void ProfilePickerScreen::confirmDelete()
+{
+    QCoro::Task<> deleting = confirmDeleteTask();
+}
+
+QCoro::Task<> ProfilePickerScreen::confirmDeleteTask()
+{
+    if (m_dialog != DeleteDialog)
+        co_return;
+    const QString id = m_profileToDelete.id;
+    // Closed at once, so a second press deletes nothing more.
+    setDialog(NoDialog);
+    QPointer<ProfilePickerScreen> self(this);
+    QCoro::Task<Profile> readingActive = m_services.profiles.getActiveProfile();
+    const Profile active = co_await std::move(readingActive);
+    if (!self)
+        co_return;
+    QCoro::Task<> deleting = m_services.profiles.deleteProfile(id);
+    co_await std::move(deleting);
+    if (!self)
+        co_return;
+    QCoro::Task<> reading = reloadProfiles();
+    co_await std::move(reading);
+    // The shell follows the store at once rather than showing a deleted profile's history.
+    if (self && active.id == id && m_onActiveProfileDeleted)
+        m_onActiveProfileDeleted();
+}
+
+void ProfilePickerScreen::createProfile(const QString &name, int avatarIndex)
+{
+    QCoro::Task<> creating = createProfileTask(name, avatarIndex);
+}
+
+QCoro::Task<> ProfilePickerScreen::createProfileTask(QString name, int avatarIndex)
+{
+    const QString trimmed = name.trimmed();
+    if (m_dialog != CreateDialog || trimmed.isEmpty())
+        co_return;
+    const QString avatarUrl = m_avatarChoices.value(avatarIndex, m_avatarChoices.value(0));
+    // Closed at once, so a second press creates nothing more.
+    setDialog(NoDialog);
+    QPointer<ProfilePickerScreen> self(this);
+    QCoro::Task<> creating = m_services.profiles.createProfile(trimmed, avatarUrl);
+    co_await std::move(creating);
+    if (!self)
+        co_return;
+    QCoro::Task<> reading = reloadProfiles();
+    co_await std::move(reading);
+}
+
+void ProfilePickerScreen::showKeyboard()
+{
+    if (m_services.keyboard)
+        m_services.keyboard->show();
+}
+
+QCoro::Task<> ProfilePickerScreen::reloadProfiles()
+{
+    QPointer<ProfilePickerScreen> self(this);
+    QCoro::Task<QList<Profile>> reading = m_services.profiles.loadProfiles();
+    const QList<Profile> profiles = co_await std::move(reading);
+    if (self)
+        m_profiles.setProfiles(profiles);
+}
+
+void ProfilePickerScreen::setManageMode(bool manageMode)
+{
+    if (m_manageMode == manageMode)
+        return;
+    m_manageMode = manageMode;
+    Q_EMIT manageModeChanged();
+}
+
+void ProfilePickerScreen::setAvatarChoices(QStringList choices)
+{
+    if (m_avatarChoices == choices)
+        return;
+    m_avatarChoices = std::move(choices);
+    Q_EMIT avatarChoicesChanged();
+}
+
+void ProfilePickerScreen::setDialog(Dialog dialog)
+{
+    if (m_dialog == dialog)
+        return;
+    m_dialog = dialog;
+    Q_EMIT dialogChanged();
+}
