@@ -1,167 +1,41 @@
 // One keystroke of the search page over a generated catalogue of 20k channels, 300k movies and
-// 100k series with Spanish-like titles: the search index's query plus the update of the list
-// model the grid reads, against a plain scan (title.toLower().contains(query) over the three
-// lists) with the same model update. Also: the query alone, copying a result into a list of
-// records, and building the index (which the shell does off the UI thread).
+// 100k series with Spanish-like titles: the search index's query plus the reset of the results
+// model the grid reads (positions into the index, records read per drawn row), against a plain
+// scan (title.toLower().contains(query) over the three lists) that fills a list model of records.
+// Also: the scan alone, the list of records that opening a result copies once, and building the
+// index (which the shell does off the UI thread). The end prints the keystroke figures per query
+// with the plain scan's time over the index's. Goal: 5 ms a keystroke at most.
 //
-// Times are wall-clock: the index shares its work with free threads of the global pool, and the
-// model frees each replaced list on one.
+// Times are wall-clock: the index shares its work with free threads of the global pool
+// ("pool:0" leaves the calling thread alone), and the plain scan's model frees each replaced
+// list on one.
 //
 //   cmake --build --preset ci --target bench_search
-//   build/ci/bin/bench_search --benchmark_counters_tabular=true
+//   build/ci/bin/bench_search
 
+#include "GeneratedTitles.h"
 #include "screens/browsing/ContentListModel.h"
 #include "screens/browsing/SearchIndex.h"
+#include "screens/browsing/SearchResultModel.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
 
 namespace {
 
-// A fixed sequence, so every run searches the same titles.
-class Words
+QList<ContentItem> generate(int count, const QString &kind, GeneratedTitles::Kind titleKind,
+                            quint32 seed)
 {
-public:
-    explicit Words(quint32 seed)
-        : m_state(seed)
-    {}
-
-    quint32 next(quint32 bound)
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return (m_state >> 8) % bound;
-    }
-
-    const QString &pick(const QStringList &from) { return from.at(next(quint32(from.size()))); }
-
-private:
-    quint32 m_state;
-};
-
-const QStringList kArticles = {
-    QStringLiteral("El"),  QStringLiteral("La"), QStringLiteral("Los"),
-    QStringLiteral("Las"), QStringLiteral("Un"), QStringLiteral("Una"),
-};
-const QStringList kNouns = {
-    QStringLiteral("casa"),      QStringLiteral("noche"),    QStringLiteral("amor"),
-    QStringLiteral("guerra"),    QStringLiteral("sombra"),   QStringLiteral("camino"),
-    QStringLiteral("río"),       QStringLiteral("ciudad"),   QStringLiteral("corazón"),
-    QStringLiteral("montaña"),   QStringLiteral("secreto"),  QStringLiteral("destino"),
-    QStringLiteral("fuego"),     QStringLiteral("mar"),      QStringLiteral("tierra"),
-    QStringLiteral("sueño"),     QStringLiteral("hermano"),  QStringLiteral("hermana"),
-    QStringLiteral("ladrón"),    QStringLiteral("misión"),   QStringLiteral("leyenda"),
-    QStringLiteral("jardín"),    QStringLiteral("isla"),     QStringLiteral("estrella"),
-    QStringLiteral("campeón"),   QStringLiteral("gol"),      QStringLiteral("golpe"),
-    QStringLiteral("aventura"),  QStringLiteral("viaje"),    QStringLiteral("pasión"),
-    QStringLiteral("silencio"),  QStringLiteral("verdad"),   QStringLiteral("mentira"),
-    QStringLiteral("venganza"),  QStringLiteral("familia"),  QStringLiteral("pueblo"),
-    QStringLiteral("rey"),       QStringLiteral("reina"),    QStringLiteral("ángel"),
-    QStringLiteral("diablo"),    QStringLiteral("lobo"),     QStringLiteral("águila"),
-    QStringLiteral("tigre"),     QStringLiteral("dragón"),   QStringLiteral("niño"),
-    QStringLiteral("niña"),      QStringLiteral("señor"),    QStringLiteral("capitán"),
-    QStringLiteral("detective"), QStringLiteral("médico"),   QStringLiteral("abogado"),
-    QStringLiteral("tormenta"),  QStringLiteral("frontera"), QStringLiteral("bosque"),
-};
-const QStringList kAdjectives = {
-    QStringLiteral("perdido"),   QStringLiteral("oscuro"),  QStringLiteral("último"),
-    QStringLiteral("primera"),   QStringLiteral("salvaje"), QStringLiteral("eterno"),
-    QStringLiteral("rojo"),      QStringLiteral("negro"),   QStringLiteral("blanco"),
-    QStringLiteral("dorado"),    QStringLiteral("secreta"), QStringLiteral("prohibido"),
-    QStringLiteral("increíble"), QStringLiteral("pequeño"), QStringLiteral("gran"),
-    QStringLiteral("nuevo"),     QStringLiteral("mágico"),  QStringLiteral("peligroso"),
-    QStringLiteral("lejano"),    QStringLiteral("feliz"),   QStringLiteral("fantástica"),
-};
-const QStringList kLinks = {
-    QStringLiteral("de"),   QStringLiteral("del"), QStringLiteral("en el"),
-    QStringLiteral("bajo"), QStringLiteral("sin"), QStringLiteral("contra"),
-    QStringLiteral("para"), QStringLiteral("y"),   QStringLiteral("entre"),
-};
-const QStringList kPrefixes = {
-    QString(),
-    QString(),
-    QString(),
-    QStringLiteral("ES| "),
-    QStringLiteral("LAT| "),
-    QStringLiteral("4K| "),
-};
-const QStringList kChannelNames = {
-    QStringLiteral("Deportes"), QStringLiteral("Noticias"),     QStringLiteral("Cine"),
-    QStringLiteral("Fútbol"),   QStringLiteral("Gol"),          QStringLiteral("Música"),
-    QStringLiteral("Infantil"), QStringLiteral("Documentales"), QStringLiteral("Novelas"),
-    QStringLiteral("Canal"),    QStringLiteral("Cocina"),       QStringLiteral("Viajes"),
-    QStringLiteral("Clásicos"), QStringLiteral("Acción"),       QStringLiteral("Comedia"),
-    QStringLiteral("Toros"),    QStringLiteral("Motor"),        QStringLiteral("Historia"),
-};
-const QStringList kQualities = {
-    QString(),
-    QStringLiteral(" HD"),
-    QStringLiteral(" FHD"),
-    QStringLiteral(" SD"),
-    QStringLiteral(" 4K"),
-};
-
-QString capitalised(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text.at(0).toUpper();
-    return text;
-}
-
-QString movieTitle(Words &w)
-{
-    QString title = w.pick(kPrefixes);
-    switch (w.next(4)) {
-    case 0:
-        title += w.pick(kArticles) + u' ' + w.pick(kNouns) + u' ' + w.pick(kAdjectives);
-        break;
-    case 1:
-        title += w.pick(kArticles) + u' ' + w.pick(kNouns) + u' ' + w.pick(kLinks) + u' ' +
-                 w.pick(kArticles).toLower() + u' ' + w.pick(kNouns);
-        break;
-    case 2:
-        title += capitalised(w.pick(kNouns)) + u' ' + QString::number(2 + w.next(4));
-        break;
-    default:
-        title += capitalised(w.pick(kNouns)) + u' ' + w.pick(kLinks) + u' ' + w.pick(kNouns);
-        break;
-    }
-    if (w.next(2) == 0)
-        title += QStringLiteral(" (%1)").arg(1950 + w.next(75));
-    return title;
-}
-
-QString seriesTitle(Words &w)
-{
-    QString title = w.pick(kPrefixes);
-    if (w.next(2) == 0)
-        title += w.pick(kArticles) + u' ' + w.pick(kNouns) + u' ' + w.pick(kAdjectives);
-    else
-        title += capitalised(w.pick(kNouns)) + u' ' + w.pick(kLinks) + u' ' + w.pick(kNouns);
-    if (w.next(3) == 0)
-        title += QStringLiteral(" T%1").arg(1 + w.next(9));
-    return title;
-}
-
-QString channelTitle(Words &w)
-{
-    static const QStringList countries = {QStringLiteral("ES"), QStringLiteral("MX"),
-                                          QStringLiteral("AR"), QStringLiteral("CO")};
-    return w.pick(countries) + QStringLiteral(": ") + w.pick(kChannelNames) + u' ' +
-           (w.next(2) == 0 ? capitalised(w.pick(kNouns)) : QString::number(1 + w.next(30))) +
-           w.pick(kQualities);
-}
-
-QList<ContentItem> generate(int count, const QString &kind, QString (*title)(Words &), quint32 seed)
-{
-    Words words(seed);
+    GeneratedTitles titles(titleKind, seed);
     QList<ContentItem> list;
     list.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QString id = kind + QString::number(i);
         list.append(
-            ContentItem(id, title(words), QStringLiteral("https://img.example/%1.jpg").arg(id),
+            ContentItem(id, titles.next(), QStringLiteral("https://img.example/%1.jpg").arg(id),
                         QStringLiteral("http://panel.example:8080/%1/%2.mp4").arg(kind, id), kind));
     }
     return list;
@@ -174,17 +48,18 @@ struct Catalogue
 
 const Catalogue &catalogue()
 {
-    static const Catalogue c{{generate(20'000, QStringLiteral("live"), channelTitle, 7),
-                              generate(300'000, QStringLiteral("movie"), movieTitle, 11),
-                              generate(100'000, QStringLiteral("series"), seriesTitle, 13)}};
+    static const Catalogue c{
+        {generate(20'000, QStringLiteral("live"), GeneratedTitles::Channel, 7),
+         generate(300'000, QStringLiteral("movie"), GeneratedTitles::Movie, 11),
+         generate(100'000, QStringLiteral("series"), GeneratedTitles::Series, 13)}};
     return c;
 }
 
-const SearchIndex &index()
+const std::shared_ptr<const SearchIndex> &index()
 {
     static const std::shared_ptr<const SearchIndex> built =
         SearchIndex::build(catalogue().lists[0], catalogue().lists[1], catalogue().lists[2]);
-    return *built;
+    return built;
 }
 
 const QString kQueries[] = {QStringLiteral("la"), QStringLiteral("gol"),
@@ -232,9 +107,9 @@ void BM_IndexKeystroke(benchmark::State &state)
     const QString &query = kQueries[state.range(0)];
     index();
     const PoolLimit limit(state.range(1) != 0);
-    ContentListModel model;
+    SearchResultModel model;
     for (auto _ : state)
-        index().showResults(query, model);
+        model.show(index(), query);
     reportQuery(state, query, model.count());
 }
 
@@ -250,49 +125,34 @@ void BM_PlainScanKeystroke(benchmark::State &state)
     reportQuery(state, query, model.count());
 }
 
-// The query alone: the list of records, without a model.
-void BM_IndexResults(benchmark::State &state)
+// The scan alone: the positions of the results.
+void BM_IndexMatches(benchmark::State &state)
 {
     const QString &query = kQueries[state.range(0)];
     index();
     const PoolLimit limit(state.range(1) != 0);
-    qsizetype found = 0;
+    size_t found = 0;
     for (auto _ : state) {
-        const QList<ContentItem> results = index().results(query);
-        found = results.size();
+        const std::vector<quint32> positions = index()->matches(query);
+        found = positions.size();
+        benchmark::DoNotOptimize(positions.data());
+    }
+    reportQuery(state, query, qsizetype(found));
+}
+
+// The results as a list of records: what opening a result copies, once, to hand the player the
+// list it was opened from.
+void BM_ResultList(benchmark::State &state)
+{
+    const QString &query = kQueries[state.range(0)];
+    index();
+    SearchResultModel model;
+    model.show(index(), query);
+    for (auto _ : state) {
+        const QList<ContentItem> results = model.items();
         benchmark::DoNotOptimize(results.constData());
     }
-    reportQuery(state, query, found);
-}
-
-// Copying a result's records one by one on one thread (what the index shares with the pool):
-// the price of a model that holds records by value.
-void BM_CopyRecords(benchmark::State &state)
-{
-    const QString &query = kQueries[state.range(0)];
-    const QList<ContentItem> results = index().results(query);
-    for (auto _ : state) {
-        QList<ContentItem> copy;
-        copy.reserve(results.size());
-        for (const ContentItem &item : results)
-            copy.append(item);
-        benchmark::DoNotOptimize(copy.constData());
-    }
-    reportQuery(state, query, results.size());
-}
-
-// The model update alone, given a ready result: what setItems costs, replacing a list of the
-// same size.
-void BM_ModelUpdate(benchmark::State &state)
-{
-    const QString &query = kQueries[state.range(0)];
-    const QList<ContentItem> results = index().results(query);
-    ContentListModel model;
-    for (auto _ : state) {
-        model.setItems({});
-        model.setItems(results);
-    }
-    reportQuery(state, query, results.size());
+    reportQuery(state, query, model.count());
 }
 
 void BM_Build(benchmark::State &state)
@@ -313,14 +173,75 @@ BENCHMARK(BM_IndexKeystroke)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PlainScanKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_IndexResults)
+BENCHMARK(BM_IndexMatches)
     ->ArgNames({"query", "pool"})
     ->ArgsProduct({{0, 1, 2}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_CopyRecords)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ModelUpdate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResultList)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The console's table, then the keystroke figures side by side, ready to paste.
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    SummaryReporter()
+        : ConsoleReporter(OO_Tabular)
+    {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string &function = run.run_name.function_name;
+            Figures &figures = m_byQuery[run.report_label];
+            figures.results = run.counters.count("results") ? run.counters.at("results").value : 0;
+            const bool shared = run.run_name.args.find("pool:1") != std::string::npos;
+            if (function == "BM_IndexKeystroke")
+                (shared ? figures.indexShared : figures.indexAlone) = run.GetAdjustedRealTime();
+            else if (function == "BM_PlainScanKeystroke")
+                figures.plain = run.GetAdjustedRealTime();
+            else if (function == "BM_IndexMatches" && shared)
+                figures.scan = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf(
+            "\nKeystroke, ms (index: matches + one model reset; plain: toLower().contains() "
+            "+ list model update)\n");
+        std::printf("%-10s %8s %8s %10s %13s %9s %12s\n", "query", "results", "scan", "index",
+                    "index 1 thr", "plain", "plain/index");
+        for (const QString &query : kQueries) {
+            const auto found = m_byQuery.find(query.toStdString());
+            if (found == m_byQuery.end())
+                continue;
+            const Figures &f = found->second;
+            std::printf("%-10s %8.0f %8.2f %10.2f %13.2f %9.1f %12.0f\n",
+                        ('"' + found->first + '"').c_str(), f.results, f.scan, f.indexShared,
+                        f.indexAlone, f.plain, f.indexShared > 0 ? f.plain / f.indexShared : 0.0);
+        }
+    }
+
+private:
+    struct Figures
+    {
+        double results = 0;
+        double scan = 0;
+        double indexShared = 0;
+        double indexAlone = 0;
+        double plain = 0;
+    };
+    std::map<std::string, Figures> m_byQuery;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -329,7 +250,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

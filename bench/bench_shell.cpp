@@ -18,17 +18,14 @@
 //
 //   cmake --build build/dev --target bench_shell
 //   QT_QPA_PLATFORM=offscreen build/dev/bin/bench_shell --benchmark_counters_tabular=true
+#include "DrawnShellBench.h"
 #include "ShellRig.h"
 #include "platform/MemoryPolicy.h"
-#include "screens/components/Artwork.h"
 #include "screens/components/EmbeddedFonts.h"
 
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -42,25 +39,12 @@ Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace DrawnShellBench;
+// Not the wall clock the shell reads.
+using DrawnShellBench::Clock;
 
 constexpr int kSettleMs = 250;
 constexpr int kMaxDelegates = 100;
-
-bool tracing()
-{
-    static const bool on = qEnvironmentVariableIsSet("BENCH_TRACE");
-    return on;
-}
-
-double msBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// Artwork on a closed port: refused at once, so no picture traffic competes with the load.
-constexpr char kNoArtworkHost[] = "http://127.0.0.1:1";
-constexpr char kNoArtwork[] = "http://127.0.0.1:1/p.jpg";
 
 // Every answer of a load, built once per catalogue size: a QJsonDocument of 100,000 rows built
 // inside the handler would be counted as the server's time.
@@ -192,105 +176,6 @@ private:
     QList<QPair<Clock::time_point, QString>> m_entries;
 };
 
-// The UI thread's lateness (a 1 ms precise timer) and the gaps between drawn frames.
-class StallProbe
-{
-public:
-    explicit StallProbe(QQuickWindow *window)
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        // Direct: with a threaded render loop the signal comes from the render thread.
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [this] {
-                const qint64 now = Clock::now().time_since_epoch().count();
-                const qint64 previous = m_lastFrame.exchange(now);
-                if (m_running.load() && previous != 0) {
-                    qint64 worst = m_worstFrame.load();
-                    while (now - previous > worst &&
-                           !m_worstFrame.compare_exchange_weak(worst, now - previous)) {
-                    }
-                }
-                m_frames.fetch_add(1);
-            },
-            Qt::DirectConnection);
-    }
-
-    void start(Clock::time_point origin)
-    {
-        m_origin = origin;
-        m_lastTick = Clock::now();
-        m_worstTick = {};
-        m_worstFrame = 0;
-        m_lastFrame = 0;
-        m_running = true;
-        m_timer.start();
-    }
-    void stop()
-    {
-        tick();
-        m_timer.stop();
-        m_running = false;
-    }
-
-    double maxStallMs() const
-    {
-        return std::max(0.0, std::chrono::duration<double, std::milli>(m_worstTick).count() - 1);
-    }
-    double maxFrameGapMs() const { return double(m_worstFrame.load()) / 1e6; }
-    int frames() const { return m_frames.load(); }
-
-private:
-    void tick()
-    {
-        const Clock::time_point now = Clock::now();
-        const Clock::duration gap = now - m_lastTick;
-        if (tracing() && gap > std::chrono::milliseconds(17))
-            std::fprintf(stderr, "  %8.1f stall of %.1f ms ends\n", msBetween(m_origin, now),
-                         std::chrono::duration<double, std::milli>(gap).count() - 1);
-        m_worstTick = std::max(m_worstTick, gap);
-        m_lastTick = now;
-    }
-
-    QTimer m_timer;
-    Clock::time_point m_origin;
-    Clock::time_point m_lastTick;
-    Clock::duration m_worstTick{};
-    std::atomic<bool> m_running{false};
-    std::atomic<qint64> m_lastFrame{0};
-    std::atomic<qint64> m_worstFrame{0};
-    std::atomic<int> m_frames{0};
-};
-
-// Turns the event loop until `done` holds; false after `timeoutMs`.
-template<typename Predicate> bool spinUntil(Predicate done, int timeoutMs)
-{
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
-
-void spinFor(int ms)
-{
-    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
-    spinUntil([&] { return Clock::now() >= until; }, ms + 1000);
-}
-
-bool isPosterCard(const QObject *object)
-{
-    for (const QMetaObject *type = object->metaObject(); type; type = type->superClass()) {
-        if (QByteArrayView(type->className()).startsWith("PosterCard"))
-            return true;
-    }
-    return false;
-}
-
 void collectRows(QQuickItem *item, QList<QQuickItem *> &rows)
 {
     if (item->objectName() == u"railRow")
@@ -312,30 +197,6 @@ QQuickItem *rowShowing(QQuickItem *root, QObject *model)
     return nullptr;
 }
 
-int cardsIn(QQuickItem *row)
-{
-    auto *content = row->property("contentItem").value<QQuickItem *>();
-    if (!content)
-        return 0;
-    int cards = 0;
-    const QList<QQuickItem *> children = content->childItems();
-    for (const QQuickItem *child : children)
-        cards += isPosterCard(child) ? 1 : 0;
-    return cards;
-}
-
-// A tiny item that never stops moving: a frame is always due, so the gaps between frames show
-// every stall of the UI thread.
-constexpr char kHeartbeat[] = R"(
-import QtQuick
-Rectangle {
-    width: 2
-    height: 2
-    color: "#01ffffff"
-    NumberAnimation on x { from: 0; to: 6; duration: 500; loops: Animation.Infinite }
-}
-)";
-
 // One drawn shell over a fresh rig serving `answers`.
 class DrawnShell
 {
@@ -355,48 +216,26 @@ public:
             return;
         shell = rig.makeShell();
 
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        // Every card's picture fails on each rung of its ladder; thousands of warnings written
-        // on the UI thread would be measured too.
-        view->engine()->setOutputWarningsToStandardError(false);
-        const int artworkType = qmlTypeId("Velmora.Components", 1, 0, "Artwork");
-        if (auto *artwork = view->engine()->singletonInstance<Artwork *>(artworkType)) {
-            artwork->setImageProxyEndpoint(QString::fromLatin1(kNoArtworkHost));
-            artwork->setPlaceholderImageEndpoint(QString::fromLatin1(kNoArtworkHost));
-        }
-        view->setInitialProperties({{QStringLiteral("screen"), QVariant::fromValue(shell.get())}});
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/MainShellView.qml")));
-        if (view->status() != QQuickView::Ready) {
-            for (const QQmlError &error : view->errors())
-                std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        window = std::make_unique<ShellWindow>(shell.get());
+        if (!window->loaded)
             return;
-        }
-        QQmlComponent heartbeat(view->engine());
-        heartbeat.setData(kHeartbeat, QUrl());
-        m_heartbeat.reset(qobject_cast<QQuickItem *>(heartbeat.create()));
-        if (m_heartbeat)
-            m_heartbeat->setParentItem(view->contentItem());
-        view->resize(1280, 720);
-        probe = std::make_unique<StallProbe>(view.get());
-        view->show();
+        QQuickView *view = window->view.get();
 
         // Armed once the loading view has gone with the rails filled; the next frame synchronised
         // after that is the home page drawn.
-        QObject::connect(shell.get(), &MainShell::loadingChanged, view.get(), [this] {
+        QObject::connect(shell.get(), &MainShell::loadingChanged, view, [this] {
             if (!shell->isLoading() && railsFilled())
                 m_armed = true;
         });
         QObject::connect(
-            view.get(), &QQuickWindow::afterSynchronizing, view.get(),
+            view, &QQuickWindow::afterSynchronizing, view,
             [this] {
                 if (m_armed.load())
                     m_synced = true;
             },
             Qt::DirectConnection);
         QObject::connect(
-            view.get(), &QQuickWindow::frameSwapped, view.get(),
+            view, &QQuickWindow::frameSwapped, view,
             [this] {
                 if (m_synced.load() && !m_drawn.load()) {
                     m_drawnAt = Clock::now();
@@ -406,14 +245,13 @@ public:
             Qt::DirectConnection);
         if (tracing())
             traceLists();
-        ready = spinUntil([this] { return probe->frames() > 2; }, 10000);
+        ready = spinUntil([this] { return window->probe->frames() > 2; }, 10000);
     }
 
     ~DrawnShell()
     {
         // The view reads the shell, and the shell the rig's services.
-        m_heartbeat.reset();
-        view.reset();
+        window.reset();
         shell.reset();
     }
 
@@ -429,8 +267,7 @@ public:
     AnswerLog log;
     ShellRig rig;
     std::unique_ptr<MainShell> shell;
-    std::unique_ptr<QQuickView> view;
-    std::unique_ptr<StallProbe> probe;
+    std::unique_ptr<ShellWindow> window;
     Clock::time_point origin;
     bool ready = false;
 
@@ -450,23 +287,24 @@ private:
             {"events", shell->upcomingEvents()}};
         for (const auto &[name, list] : lists) {
             QObject::connect(
-                list, &QAbstractItemModel::modelAboutToBeReset, view.get(),
+                list, &QAbstractItemModel::modelAboutToBeReset, window->view.get(),
                 [now, name = name] { std::fprintf(stderr, "  %8.1f reset %s\n", now(), name); });
-            QObject::connect(list, &QAbstractItemModel::modelReset, view.get(), [now, name = name] {
-                std::fprintf(stderr, "  %8.1f reset %s done\n", now(), name);
-            });
+            QObject::connect(list, &QAbstractItemModel::modelReset, window->view.get(),
+                             [now, name = name] {
+                                 std::fprintf(stderr, "  %8.1f reset %s done\n", now(), name);
+                             });
         }
         FeaturedSlideListModel *slides = shell->featuredSlides();
-        QObject::connect(slides, &QAbstractItemModel::modelAboutToBeReset, view.get(),
+        QObject::connect(slides, &QAbstractItemModel::modelAboutToBeReset, window->view.get(),
                          [now] { std::fprintf(stderr, "  %8.1f reset slides\n", now()); });
-        QObject::connect(slides, &QAbstractItemModel::modelReset, view.get(),
+        QObject::connect(slides, &QAbstractItemModel::modelReset, window->view.get(),
                          [now] { std::fprintf(stderr, "  %8.1f reset slides done\n", now()); });
-        QObject::connect(slides, &QAbstractItemModel::rowsInserted, view.get(),
+        QObject::connect(slides, &QAbstractItemModel::rowsInserted, window->view.get(),
                          [now] { std::fprintf(stderr, "  %8.1f slides inserted\n", now()); });
-        QObject::connect(shell.get(), &MainShell::catalogueChanged, view.get(),
+        QObject::connect(shell.get(), &MainShell::catalogueChanged, window->view.get(),
                          [now] { std::fprintf(stderr, "  %8.1f lists set\n", now()); });
         QObject::connect(
-            view.get(), &QQuickWindow::beforeSynchronizing, view.get(),
+            window->view.get(), &QQuickWindow::beforeSynchronizing, window->view.get(),
             [now] { std::fprintf(stderr, "  %8.1f frame\n", now()); }, Qt::DirectConnection);
     }
 
@@ -499,7 +337,6 @@ private:
         return reply;
     }
 
-    std::unique_ptr<QQuickItem> m_heartbeat;
     std::atomic<bool> m_armed{false};
     std::atomic<bool> m_synced{false};
     std::atomic<bool> m_drawn{false};
@@ -521,13 +358,13 @@ std::optional<LoadFigures> load(DrawnShell &drawn)
 {
     drawn.origin = Clock::now();
     drawn.log.reset(drawn.origin);
-    drawn.probe->start(drawn.origin);
+    drawn.window->probe->start(drawn.origin);
     QCoro::Task<> opening = drawn.shell->open();
     awaitTask(std::move(opening), 120000);
     const bool shown = spinUntil([&] { return drawn.drawn(); }, 10000);
     const Clock::time_point end = drawn.drawnAt();
     spinFor(kSettleMs);
-    drawn.probe->stop();
+    drawn.window->probe->stop();
     if (!shown)
         return std::nullopt;
     if (tracing()) {
@@ -536,19 +373,12 @@ std::optional<LoadFigures> load(DrawnShell &drawn)
     }
     LoadFigures figures;
     figures.seconds = std::chrono::duration<double>(end - drawn.origin).count();
-    figures.stallMs = drawn.probe->maxStallMs();
-    figures.frameGapMs = drawn.probe->maxFrameGapMs();
+    figures.stallMs = drawn.window->probe->maxStallMs();
+    figures.frameGapMs = drawn.window->probe->maxFrameGapMs();
     figures.answerToDrawnMs = msBetween(drawn.log.last(), end);
     figures.movies = drawn.shell->firstMovieCategoryItems()->count();
     figures.answers = drawn.log.count();
     return figures;
-}
-
-// Waits for the next frame; false when none comes within 2 s.
-bool nextFrame(DrawnShell &drawn)
-{
-    const int before = drawn.probe->frames();
-    return spinUntil([&] { return drawn.probe->frames() > before; }, 2000);
 }
 
 struct ScrollFigures
@@ -561,12 +391,13 @@ struct ScrollFigures
 // The first movie category's row: jumps to its end, then back card by card for a while.
 std::optional<ScrollFigures> scroll(DrawnShell &drawn)
 {
-    QQuickItem *row = rowShowing(drawn.view->contentItem(), drawn.shell->firstMovieCategoryItems());
+    QQuickItem *row =
+        rowShowing(drawn.window->view->contentItem(), drawn.shell->firstMovieCategoryItems());
     if (!row)
         return std::nullopt;
     ScrollFigures figures;
     const auto settle = [&] {
-        nextFrame(drawn);
+        drawn.window->nextFrame();
         // Cards that left the view go with a deferred delete.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         figures.mostCards = std::max(figures.mostCards, cardsIn(row));
@@ -575,7 +406,7 @@ std::optional<ScrollFigures> scroll(DrawnShell &drawn)
         return row->property("originX").toReal() + row->property("contentWidth").toReal() -
                row->width();
     };
-    drawn.probe->start(Clock::now());
+    drawn.window->probe->start(Clock::now());
     constexpr int kJumps = 40;
     for (int step = 1; step <= kJumps; ++step) {
         row->setProperty("contentX", farEnd() * step / kJumps);
@@ -591,8 +422,8 @@ std::optional<ScrollFigures> scroll(DrawnShell &drawn)
         row->setProperty("contentX", row->property("contentX").toReal() - 110);
         settle();
     }
-    drawn.probe->stop();
-    figures.stallMs = drawn.probe->maxStallMs();
+    drawn.window->probe->stop();
+    figures.stallMs = drawn.window->probe->maxStallMs();
     if (tracing())
         std::fprintf(stderr, "  scrolled: %d cards at most, end reached %d, count %d\n",
                      figures.mostCards, int(figures.reachedEnd), row->property("count").toInt());
@@ -673,13 +504,6 @@ BENCHMARK(BM_ShellLoad)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-// Keeps what the network stack says about refused pictures off the UI thread's time.
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 int main(int argc, char **argv)
 {

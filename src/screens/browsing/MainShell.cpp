@@ -516,10 +516,7 @@ void MainShell::setSearchQuery(const QString &query)
 
 void MainShell::updateSearchResults()
 {
-    if (m_searchIndex)
-        m_searchIndex->showResults(m_searchQuery, m_searchResults);
-    else
-        m_searchResults.setItems({});
+    m_searchResults.show(m_searchIndex, m_searchQuery);
 }
 
 void MainShell::selectPage(int index)
@@ -551,6 +548,13 @@ void MainShell::openFromList(ContentListModel *list, int row)
     if (!list || row < 0 || row >= list->count())
         return;
     QCoro::Task<> opening = openContentItem(list->get(row), list->items(), row);
+}
+
+void MainShell::openSearchResult(int row)
+{
+    if (row < 0 || row >= m_searchResults.count())
+        return;
+    QCoro::Task<> opening = openContentItem(m_searchResults.get(row), m_searchResults.items(), row);
 }
 
 void MainShell::activateSlide(int row)

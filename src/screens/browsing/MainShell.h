@@ -3,6 +3,7 @@
 #include "CategoryListModel.h"
 #include "ContentListModel.h"
 #include "FeaturedSlideListModel.h"
+#include "SearchResultModel.h"
 #include "catalogue/PanelAccount.h"
 #include "platform/Clock.h"
 #include "screens/components/Screen.h"
@@ -82,7 +83,7 @@ class MainShell : public Screen
     Q_PROPERTY(ContentListModel *favorites READ favorites CONSTANT)
     Q_PROPERTY(FavoritesState favoritesState READ favoritesState NOTIFY favoritesStateChanged)
     // What the search page shows for searchQuery.
-    Q_PROPERTY(ContentListModel *searchResults READ searchResults CONSTANT)
+    Q_PROPERTY(SearchResultModel *searchResults READ searchResults CONSTANT)
     Q_PROPERTY(ContentListModel *movieBrowserItems READ movieBrowserItems CONSTANT)
     Q_PROPERTY(ContentListModel *seriesBrowserItems READ seriesBrowserItems CONSTANT)
     Q_PROPERTY(ContentListModel *liveBrowserItems READ liveBrowserItems CONSTANT)
@@ -212,6 +213,8 @@ public:
     Q_INVOKABLE void selectPage(int index);
     // A card of `list` at `row`.
     Q_INVOKABLE void openFromList(ContentListModel *list, int row);
+    // A card of the search results, opened among all of them.
+    Q_INVOKABLE void openSearchResult(int row);
     // A carousel slide: a sponsor's message, or the item it features.
     Q_INVOKABLE void activateSlide(int row);
     Q_INVOKABLE void answerLogout(bool yes);
@@ -251,7 +254,7 @@ public:
     ContentListModel *searchMovies() { return &m_searchMovies; }
     ContentListModel *searchSeries() { return &m_searchSeries; }
     ContentListModel *searchChannels() { return &m_searchChannels; }
-    ContentListModel *searchResults() { return &m_searchResults; }
+    SearchResultModel *searchResults() { return &m_searchResults; }
     ContentListModel *favorites() { return &m_favorites; }
     FavoritesState favoritesState() const { return m_favoritesState; }
     ContentListModel *movieBrowserItems() { return &m_movieBrowserItems; }
@@ -342,7 +345,7 @@ private:
     ContentListModel m_searchMovies;
     ContentListModel m_searchSeries;
     ContentListModel m_searchChannels;
-    ContentListModel m_searchResults;
+    SearchResultModel m_searchResults;
     ContentListModel m_favorites;
     FavoritesState m_favoritesState = FavoritesLoading;
     std::shared_ptr<const SearchIndex> m_searchIndex;

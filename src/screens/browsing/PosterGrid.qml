@@ -2,14 +2,14 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Velmora.Components
-import Velmora.Browsing
 
 // A grid of posters over one of the shell's lists: as many columns as 110-pixel columns fit in
 // the window (at least 4), gaps of 10, cells 0.65 as wide as high. Only the visible cards exist.
 GridView {
     id: root
 
-    required property ContentListModel items
+    // A ContentListModel or the search results: the same roles.
+    required property var items
     property real windowWidth: width
 
     signal cardActivated(int row)

@@ -1,6 +1,5 @@
 #include "SearchIndex.h"
 
-#include "ContentListModel.h"
 #include "catalogue/JobShare.h"
 
 #include <QThreadPool>
@@ -57,6 +56,8 @@ const char *find(const char *from, const char *end, const char *needle, size_t l
 {
     if (size_t(end - from) < length)
         return end;
+    // Two bytes are both probed: a place that fits the probes is a match.
+    const bool probesCoverNeedle = length <= 2;
     const char *lastStart = end - length; // the last place a match may start
     const char *at = from;
 #if defined(__SSE2__)
@@ -70,7 +71,7 @@ const char *find(const char *from, const char *end, const char *needle, size_t l
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
         while (mask != 0) {
             const int offset = __builtin_ctz(mask);
-            if (std::memcmp(at + offset, needle, length) == 0)
+            if (probesCoverNeedle || std::memcmp(at + offset, needle, length) == 0)
                 return at + offset;
             mask &= mask - 1;
         }
@@ -79,7 +80,7 @@ const char *find(const char *from, const char *end, const char *needle, size_t l
 #endif
     for (; at <= lastStart; ++at) {
         if (at[probe.first] == needle[probe.first] && at[probe.second] == needle[probe.second] &&
-            std::memcmp(at, needle, length) == 0)
+            (probesCoverNeedle || std::memcmp(at, needle, length) == 0))
             return at;
     }
     return end;
@@ -192,7 +193,7 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(QList<ContentItem> channel
     return index;
 }
 
-std::vector<quint32> SearchIndex::matches(const QString &lowered) const
+std::vector<quint32> SearchIndex::scanFor(const QString &lowered) const
 {
     std::string written;
     appendUnits(written, lowered);
@@ -217,6 +218,9 @@ std::vector<quint32> SearchIndex::matches(const QString &lowered) const
                 m_starts.begin());
         }
         std::vector<quint32> *into = &found[size_t(part)];
+        // Room for every title of the part: growing would copy, and touch fresh pages each time,
+        // for a query as common as "la"; room never written costs no memory.
+        into->reserve(endTitle - firstTitle);
         jobs.add([this, needle, length, probe, firstTitle, endTitle, into] {
             scan(m_text.data(), m_starts.data(), firstTitle, endTitle, needle, length, probe,
                  *into);
@@ -224,6 +228,8 @@ std::vector<quint32> SearchIndex::matches(const QString &lowered) const
         firstTitle = endTitle;
     }
     jobs.finish();
+    if (parts == 1)
+        return std::move(found.front());
     size_t total = 0;
     for (const std::vector<quint32> &part : found)
         total += part.size();
@@ -234,11 +240,15 @@ std::vector<quint32> SearchIndex::matches(const QString &lowered) const
     return all;
 }
 
-QList<ContentItem> SearchIndex::results(const QString &query) const
+std::vector<quint32> SearchIndex::matches(const QString &query) const
 {
     if (query.size() < kMinimumQueryLength)
         return {};
-    const std::vector<quint32> positions = matches(query.toLower());
+    return scanFor(query.toLower());
+}
+
+QList<ContentItem> SearchIndex::records(const std::vector<quint32> &positions) const
+{
     QList<ContentItem> result(qsizetype(positions.size()));
     if (positions.empty())
         return result;
@@ -262,11 +272,4 @@ QList<ContentItem> SearchIndex::results(const QString &query) const
     }
     jobs.finish();
     return result;
-}
-
-void SearchIndex::showResults(const QString &query, ContentListModel &model) const
-{
-    // An empty list first makes the next one share no row with it: setItems then resets.
-    model.setItems({});
-    model.setItems(results(query));
 }

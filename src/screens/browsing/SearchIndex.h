@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-class ContentListModel;
-
 // The search page's view of the whole catalogue: every title in lower case, packed into one
 // buffer, so that a keystroke is one linear scan.
 //
@@ -24,7 +22,9 @@ class ContentListModel;
 // - A query on a big catalogue shares its scan with threads of the global pool that are free at
 //   the time; a busy pool leaves the work to the calling thread.
 // - Memory: the lower-cased titles once more (about a byte a character for Latin text) and four
-//   bytes a title; the records themselves are the caller's lists, implicitly shared.
+//   bytes a title; the records themselves are the caller's lists, implicitly shared. A query's
+//   answer is four bytes a result (its positions); copying the records is left to whoever needs
+//   them as a list.
 class SearchIndex
 {
 public:
@@ -33,11 +33,14 @@ public:
     static std::shared_ptr<const SearchIndex>
     build(QList<ContentItem> channels, QList<ContentItem> movies, QList<ContentItem> series);
 
-    QList<ContentItem> results(const QString &query) const;
+    // Where the results of `query` are among channels, movies and series together, in order.
+    std::vector<quint32> matches(const QString &query) const;
+    // The record at a position matches() gave.
+    const ContentItem &record(quint32 position) const;
+    // The records at `positions`, copied into one list.
+    QList<ContentItem> records(const std::vector<quint32> &positions) const;
 
-    // Puts the results of `query` in `model` with one reset: a new query's results rarely keep
-    // rows in place, and a reset costs nothing per row.
-    void showResults(const QString &query, ContentListModel &model) const;
+    QList<ContentItem> results(const QString &query) const { return records(matches(query)); }
 
     // Channels, movies and series together.
     qsizetype size() const { return qsizetype(m_starts.size()) - 1; }
@@ -45,9 +48,8 @@ public:
 private:
     SearchIndex() = default;
 
-    // Positions (over the three lists together) of the titles that contain `lowered`, in order.
-    std::vector<quint32> matches(const QString &lowered) const;
-    const ContentItem &record(quint32 position) const;
+    // Positions of the titles that contain `lowered`, in order.
+    std::vector<quint32> scanFor(const QString &lowered) const;
 
     QList<ContentItem> m_lists[3];
     // Where each list starts among all titles; m_listStarts[3] == size().

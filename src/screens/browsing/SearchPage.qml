@@ -92,7 +92,7 @@ FocusScope {
             visible: root.shown === "results"
             items: root.shell.searchResults
             windowWidth: root.windowWidth
-            onCardActivated: row => root.shell.openFromList(items, row)
+            onCardActivated: row => root.shell.openSearchResult(row)
             // Up from the first row goes back to the field.
             Keys.onUpPressed: event => {
                 if (currentIndex < columns)

@@ -15,6 +15,15 @@ QStringList idsOf(const ContentListModel &model)
     return ids;
 }
 
+// The ids a delegate reads, row by row.
+QStringList rowIds(const QAbstractItemModel &model)
+{
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids << model.index(row, 0).data(ContentListModel::ItemIdRole).toString();
+    return ids;
+}
+
 QStringList slideIds(const FeaturedSlideListModel &model)
 {
     QStringList ids;
@@ -547,7 +556,18 @@ private Q_SLOTS:
 
         // Channels first, then movies; the query as typed, in any case.
         shell->setSearchQuery(QStringLiteral("gOL"));
-        QCOMPARE(idsOf(*shell->searchResults()), (QStringList{"live_9", "vod_7"}));
+        QCOMPARE(rowIds(*shell->searchResults()), (QStringList{"live_9", "vod_7"}));
+
+        // A result opens among all the results, at its row.
+        shell->openSearchResult(1);
+        QTRY_COMPARE(rig.opened.size(), 1);
+        QCOMPARE(rig.opened.first().screen, QStringLiteral("player"));
+        QCOMPARE(rig.opened.first().item.id(), QStringLiteral("vod_7"));
+        QCOMPARE(rig.opened.first().item.title(), QStringLiteral("Gol de Oro"));
+        QCOMPARE(rig.opened.first().index, 1);
+        QCOMPARE(rig.opened.first().items, shell->searchResults()->items());
+        QCOMPARE(rig.opened.first().items.size(), 2);
+
         shell->setSearchQuery(QStringLiteral("g"));
         QCOMPARE(shell->searchResults()->count(), 0);
 

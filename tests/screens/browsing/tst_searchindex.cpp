@@ -1,6 +1,8 @@
 #include "screens/browsing/ContentListModel.h"
 #include "screens/browsing/SearchIndex.h"
+#include "screens/browsing/SearchResultModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QStringList>
 #include <QTest>
 
@@ -21,6 +23,15 @@ QString ids(const QList<ContentItem> &list)
     for (const ContentItem &item : list)
         names.append(item.id());
     return names.join(u' ');
+}
+
+// The rows as a delegate reads them.
+QList<ContentItem> rows(const QAbstractItemModel &model)
+{
+    QList<ContentItem> found;
+    for (int row = 0; row < model.rowCount(); ++row)
+        found.append(model.index(row, 0).data(ContentListModel::ItemRole).value<ContentItem>());
+    return found;
 }
 
 // What the search must find, written the obvious way.
@@ -139,7 +150,9 @@ private Q_SLOTS:
         const QList<ContentItem> lists[3] = {generated("c", 2000, 1), generated("m", 9000, 2),
                                              generated("s", 3000, 3)};
         const auto index = SearchIndex::build(lists[0], lists[1], lists[2]);
-        ContentListModel model;
+        SearchResultModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QStringList queries = {
             QStringLiteral("la"),       QStringLiteral("LA"),        QStringLiteral("gol"),
             QStringLiteral("aventura"), QStringLiteral("película"),  QStringLiteral("águila"),
@@ -151,8 +164,9 @@ private Q_SLOTS:
             const QList<ContentItem> expected = plainScan(lists, query);
             const QList<ContentItem> found = index->results(query);
             QVERIFY2(found == expected, qPrintable(query));
-            index->showResults(query, model);
+            model.show(index, query);
             QVERIFY2(model.items() == expected, qPrintable(query));
+            QVERIFY2(rows(model) == expected, qPrintable(query));
         }
         // Items compare by id: the records themselves must be the catalogue's.
         const QList<ContentItem> la = index->results(QStringLiteral("la"));

@@ -342,6 +342,10 @@ Item {
             verify(host.focused instanceof PosterCard);
             compare(host.focused.itemId, "live_1"); // channels first
             keyClick(Qt.Key_Right);
+            // A result opens at its row among the results.
+            keyClick(Qt.Key_Return);
+            tryVerify(() => Fixture.lastOpenedIndex() === 1, 2000);
+            compare(Fixture.lastOpened(), "vod_2");
             keyClick(Qt.Key_Right);
             compare(host.focused.itemId, "series_3"); // series last
             keyClick(Qt.Key_Up);
