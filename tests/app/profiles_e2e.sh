@@ -12,15 +12,7 @@ shots=$4
 mkdir -p "$shots"
 
 source "$(dirname "$0")/../support/demo-session.sh"
-start_demo_panel "$panel"
-"$signin" "$base"
-start_player "$work/player.log"
-
-# Skip the intro; the loading bar takes about five seconds.
-sleep 2
-key Return
-wait_for_line "$work/player.log" "showing the main shell"
-sleep 7
+start_signed_in_shell "$panel" "$signin"
 
 # Down to the events rail's first card, Left to the rail on "Inicio" (the carousel may have moved
 # on, so Left there would only go back a slide); "Perfiles" is six entries below. Right to the
