@@ -206,7 +206,8 @@ private Q_SLOTS:
         ShellRig rig;
         auto shell = rig.makeShell();
         shell->settings()->setSection(2);
-        shell->selectPage(MainShell::HomePage);
+        // A page that starts no request without an account, so nothing is left waiting.
+        shell->selectPage(MainShell::LivePage);
         shell->selectPage(MainShell::SettingsPage);
         QCOMPARE(shell->settings()->section(), 2);
     }
