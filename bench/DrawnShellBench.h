@@ -264,7 +264,8 @@ private:
     std::unique_ptr<QQuickItem> m_heartbeat;
 };
 
-// Keeps what the network stack says about refused pictures off the UI thread's time.
+// Keeps what the network stack says about refused pictures off the UI thread's time; with
+// BENCH_TRACE the other warnings (a failed request, say) are printed.
 inline void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg ||

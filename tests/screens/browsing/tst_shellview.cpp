@@ -30,7 +30,8 @@ public:
         Q_EMIT shellChanged();
     }
 
-    // `count` items in `list` ("movies", "series", "events", "watching"), ids vod_0... in order.
+    // `count` items in `list` ("movies", "series", "events", "watching", "rated",
+    // "movieBrowser"), ids vod_0... in order.
     Q_INVOKABLE void fill(const QString &list, int count, const QString &prefix = QString())
     {
         QList<ContentItem> items;
@@ -115,6 +116,8 @@ private:
             return m_shell->continueWatching();
         if (list == u"rated")
             return m_shell->topRatedMovies();
+        if (list == u"movieBrowser")
+            return m_shell->movieBrowserItems();
         return m_shell->firstMovieCategoryItems();
     }
 

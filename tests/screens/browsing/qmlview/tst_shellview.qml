@@ -403,6 +403,38 @@ Item {
             tryVerify(() => Fixture.shell.movieBrowserItems.count === 1, 3000);
         }
 
+        // The cells of a grid, each with its card once made.
+        function gridCells(grid) {
+            const cells = [];
+            for (let i = 0; i < grid.contentItem.children.length; ++i) {
+                const child = grid.contentItem.children[i];
+                if (child.made !== undefined)
+                    cells.push(child);
+            }
+            return cells;
+        }
+        function everyCellHasItsCard(grid) {
+            const cells = gridCells(grid);
+            return cells.length > 0 && cells.every(cell => cell.card !== null && cell.card.itemId === cell.itemId);
+        }
+
+        function test_gridMakesEveryCardInViewAfterAFillAndAJump() {
+            Fixture.shell.selectPage(3);
+            tryVerify(() => findChild(view, "browserGrid") !== null);
+            const grid = findChild(view, "browserGrid");
+            // However fast the machine, every card waits for the builder.
+            grid.burstCardTimeMs = 0;
+            Fixture.fill("movieBrowser", 50000);
+            tryVerify(() => everyCellHasItsCard(grid), 3000);
+            const first = gridCells(grid).length;
+            verify(first < 100, "cells: " + first);
+
+            grid.positionViewAtIndex(30000, GridView.Beginning);
+            tryVerify(() => everyCellHasItsCard(grid), 3000);
+            verify(gridCells(grid).length < 100);
+            verify(gridCells(grid).some(cell => cell.itemId === "vod_30000"));
+        }
+
         function test_loadingViewCoversTheShellWhileLoading() {
             const loading = find("loadingView");
             verify(!loading.visible);
