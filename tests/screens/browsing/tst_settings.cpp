@@ -120,9 +120,15 @@ private Q_SLOTS:
 
         rig.catalogue.accountInfoStatus = 200;
         rig.catalogue.userInfo = QJsonObject{{"username", "U"}, {"status", "Active"}};
+        // The answer may come before the call returns when the machine is busy: the states are
+        // recorded as they pass.
+        QList<SettingsScreen::AccountState> states;
+        connect(settings, &SettingsScreen::accountChanged, this,
+                [&] { states.append(settings->accountState()); });
         settings->retryAccountInfo();
-        QCOMPARE(settings->accountState(), SettingsScreen::AccountLoading);
         QTRY_COMPARE(settings->accountState(), SettingsScreen::AccountShown);
+        QCOMPARE(states, (QList<SettingsScreen::AccountState>{SettingsScreen::AccountLoading,
+                                                              SettingsScreen::AccountShown}));
         QCOMPARE(settings->accountRows().size(), 5);
         QCOMPARE(settings->accountRows().first().toMap().value("value").toString(),
                  QStringLiteral("U"));
