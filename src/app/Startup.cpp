@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "AppSettings.h"
+#include "UiTrace.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/WindowManager.h"
@@ -124,6 +125,8 @@ int runPlayer(int argc, char **argv)
                 return;
             }
             context.window().setWindow(window);
+            if (UiTrace::enabled())
+                new UiTrace(window, *context.navigator(), window);
             // 5. Prepared alongside the interface; nothing waits for it.
             windows.prepareWindow(window);
             // 7. The intro, then the shell when an account is saved.

@@ -21,6 +21,7 @@ Q_LOGGING_CATEGORY(lcMpv, "velmora.mpv")
 Q_LOGGING_CATEGORY(lcVlc, "velmora.vlc", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcPlatform, "velmora.platform")
 Q_LOGGING_CATEGORY(lcUi, "velmora.ui")
+Q_LOGGING_CATEGORY(lcTrace, "velmora.trace", QtWarningMsg)
 
 namespace DiagnosticLog {
 namespace {

@@ -13,6 +13,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcMpv)
 Q_DECLARE_LOGGING_CATEGORY(lcVlc)
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
 Q_DECLARE_LOGGING_CATEGORY(lcUi)
+// What the screen shows and how late the UI thread runs, for runs driven from outside; off
+// unless enabled (QT_LOGGING_RULES="velmora.trace.debug=true").
+Q_DECLARE_LOGGING_CATEGORY(lcTrace)
 
 namespace DiagnosticLog {
 

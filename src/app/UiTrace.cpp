@@ -1,0 +1,134 @@
+#include "UiTrace.h"
+
+#include "Navigator.h"
+#include "platform/DiagnosticLog.h"
+#include "player/PlayerScreen.h"
+
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <ctime>
+
+namespace {
+
+// A tick every millisecond: a tick later than a frame (16 ms) is a stall someone would see.
+constexpr std::chrono::milliseconds kTick{1};
+constexpr qint64 kStallNs = 17'000'000;
+
+std::chrono::nanoseconds threadCpu()
+{
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#else
+    return {};
+#endif
+}
+
+} // namespace
+
+UiTrace::UiTrace(QQuickWindow *window, Navigator &navigator, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_navigator(navigator)
+{
+    connect(window, &QQuickWindow::activeFocusItemChanged, this, &UiTrace::focusChanged);
+    connect(&navigator, &Navigator::pushed, this, &UiTrace::topChanged);
+    connect(&navigator, &Navigator::popped, this, &UiTrace::topChanged);
+    connect(&navigator, &Navigator::replacedAll, this, &UiTrace::topChanged);
+
+    m_ticks.setTimerType(Qt::PreciseTimer);
+    m_ticks.setInterval(kTick);
+    connect(&m_ticks, &QTimer::timeout, this, &UiTrace::tick);
+    m_sinceTick.start();
+    m_cpuAtTick = threadCpu();
+    m_ticks.start();
+    topChanged();
+}
+
+bool UiTrace::enabled()
+{
+    return lcTrace().isDebugEnabled();
+}
+
+QString UiTrace::accessibleNameOf(QQuickItem *item)
+{
+    for (QQuickItem *at = item; at; at = at->parentItem()) {
+        QQmlContext *context = qmlContext(at);
+        if (!context)
+            continue;
+        const QString name =
+            QQmlProperty(at, QStringLiteral("Accessible.name"), context).read().toString();
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
+void UiTrace::focusChanged()
+{
+    const QString name = accessibleNameOf(m_window->activeFocusItem());
+    if (name.isEmpty() || name == m_lastFocus)
+        return;
+    m_lastFocus = name;
+    qCDebug(lcTrace).noquote() << QStringLiteral("focus \"%1\"").arg(name);
+}
+
+void UiTrace::topChanged()
+{
+    Screen *top = m_navigator.top();
+    if (!top)
+        return;
+    qCDebug(lcTrace).noquote() << "screen" << top->metaObject()->className();
+    auto *player = qobject_cast<PlayerScreen *>(top);
+    if (player == m_player)
+        return;
+    disconnect(m_playerState);
+    disconnect(m_playerPosition);
+    m_player = player;
+    m_lastPlayer.clear();
+    if (!player)
+        return;
+    m_playerState = connect(player, &PlayerScreen::stateChanged, this, &UiTrace::playerChanged);
+    m_playerPosition =
+        connect(player, &PlayerScreen::positionChanged, this, &UiTrace::playerChanged);
+    playerChanged();
+}
+
+// One line per change of what a viewer reads on the player: title, loading, position.
+void UiTrace::playerChanged()
+{
+    if (!m_player)
+        return;
+    const QString title = m_player->currentItem().title();
+    QString line;
+    if (!m_player->playbackError().isEmpty())
+        line = QStringLiteral("player \"%1\" failed").arg(title);
+    else if (m_player->loading())
+        line = QStringLiteral("player \"%1\" loading").arg(title);
+    else if (m_player->isLive())
+        line = QStringLiteral("player \"%1\" live").arg(title);
+    else
+        line = QStringLiteral("player \"%1\" at %2").arg(title, m_player->positionText());
+    if (line == m_lastPlayer)
+        return;
+    m_lastPlayer = line;
+    qCDebug(lcTrace).noquote() << line;
+}
+
+void UiTrace::tick()
+{
+    const qint64 gap = m_sinceTick.nsecsElapsed();
+    const std::chrono::nanoseconds cpu = threadCpu();
+    const std::chrono::nanoseconds busy = cpu - m_cpuAtTick;
+    m_sinceTick.start();
+    m_cpuAtTick = cpu;
+    // Busy is the UI thread's own work in the gap: on a loaded machine a thread can be late
+    // only because it waited for a core.
+    if (gap > kStallNs)
+        qCDebug(lcTrace).noquote() << QStringLiteral("stall %1 ms, busy %2 ms")
+                                          .arg(double(gap) / 1e6 - 1, 0, 'f', 1)
+                                          .arg(double(busy.count()) / 1e6, 0, 'f', 1);
+}

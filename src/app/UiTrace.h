@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+
+class Navigator;
+class PlayerScreen;
+class QQuickItem;
+class QQuickWindow;
+
+// Tells a run driven from outside (keys sent to the real program) what the screen shows: the
+// accessible name of every control that takes the focus, each screen that comes on top, what the
+// player plays and from where, and every time the UI thread ran late by more than a frame.
+// Everything goes to the "velmora.trace" category; made only when that category is on.
+class UiTrace : public QObject
+{
+    Q_OBJECT
+public:
+    UiTrace(QQuickWindow *window, Navigator &navigator, QObject *parent = nullptr);
+
+    static bool enabled();
+    // The name a screen reader would say for `item`: its own, else its nearest named ancestor's.
+    static QString accessibleNameOf(QQuickItem *item);
+
+private:
+    void focusChanged();
+    void topChanged();
+    void playerChanged();
+    void tick();
+
+    QQuickWindow *m_window;
+    Navigator &m_navigator;
+    QPointer<PlayerScreen> m_player;
+    QMetaObject::Connection m_playerState;
+    QMetaObject::Connection m_playerPosition;
+    QString m_lastFocus;
+    QString m_lastPlayer;
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+    std::chrono::nanoseconds m_cpuAtTick{};
+};
