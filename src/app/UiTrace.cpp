@@ -69,10 +69,12 @@ QString UiTrace::accessibleNameOf(QQuickItem *item)
 
 void UiTrace::focusChanged()
 {
-    const QString name = accessibleNameOf(m_window->activeFocusItem());
-    if (name.isEmpty() || name == m_lastFocus)
+    // Two cards of one title in two rails are two lines: the item tells them apart.
+    QQuickItem *item = m_window->activeFocusItem();
+    const QString name = accessibleNameOf(item);
+    if (name.isEmpty() || item == m_lastFocus)
         return;
-    m_lastFocus = name;
+    m_lastFocus = item;
     qCDebug(lcTrace).noquote() << QStringLiteral("focus \"%1\"").arg(name);
 }
 

@@ -3,13 +3,13 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QTimer>
 #include <chrono>
 
 class Navigator;
 class PlayerScreen;
-class QQuickItem;
 class QQuickWindow;
 
 // Tells a run driven from outside (keys sent to the real program) what the screen shows: the
@@ -37,7 +37,7 @@ private:
     QPointer<PlayerScreen> m_player;
     QMetaObject::Connection m_playerState;
     QMetaObject::Connection m_playerPosition;
-    QString m_lastFocus;
+    QPointer<QQuickItem> m_lastFocus;
     QString m_lastPlayer;
     QTimer m_ticks;
     QElapsedTimer m_sinceTick;
