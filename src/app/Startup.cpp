@@ -20,6 +20,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 #include <clocale>
 #include <cstdio>
 
@@ -90,19 +91,9 @@ int runPlayer(int argc, char **argv)
         return 2;
     }
 
-    // 2. libmpv, before anything is drawn.
-    const MpvLibrary::LoadResult mpv = MpvLibrary::load();
-    if (!mpv.ok) {
-        qCCritical(lcMpv).noquote() << MpvLibrary::explanation(mpv);
-        return 3;
-    }
-
-    // 3. The libVLC bridge from the program's own folder, with its event port.
-    QString bridgeError;
-    if (!VlcBridge::load(programFolder, &bridgeError)) {
-        qCCritical(lcVlc).noquote() << bridgeError;
-        return 4;
-    }
+    // 2. libmpv. Loading it (with the decoders it brings) is start-up's longest step of its own,
+    // so it runs while the interface loads; the window is shown only once it has succeeded.
+    QFuture<MpvLibrary::LoadResult> mpvLoading = QtConcurrent::run(&MpvLibrary::load);
 
     // 4. Window management.
     WindowManager windows;
@@ -117,11 +108,24 @@ int runPlayer(int argc, char **argv)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreated, &app,
-        [&windows, &context](QObject *root, const QUrl &) {
+        [&windows, &context, &mpvLoading, &programFolder](QObject *root, const QUrl &) {
             auto *window = qobject_cast<QQuickWindow *>(root);
             if (!window) {
                 qCCritical(lcUi) << "the main window could not be created";
                 QCoreApplication::exit(5);
+                return;
+            }
+            const MpvLibrary::LoadResult mpv = mpvLoading.result();
+            if (!mpv.ok) {
+                qCCritical(lcMpv).noquote() << MpvLibrary::explanation(mpv);
+                QCoreApplication::exit(3);
+                return;
+            }
+            // 3. The libVLC bridge from the program's own folder, with its event port.
+            QString bridgeError;
+            if (!VlcBridge::load(programFolder, &bridgeError)) {
+                qCCritical(lcVlc).noquote() << bridgeError;
+                QCoreApplication::exit(4);
                 return;
             }
             context.window().setWindow(window);
@@ -134,5 +138,7 @@ int runPlayer(int argc, char **argv)
         },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/Main.qml")));
-    return QGuiApplication::exec();
+    const int exitCode = QGuiApplication::exec();
+    mpvLoading.waitForFinished();
+    return exitCode;
 }

@@ -39,6 +39,11 @@ UiTrace::UiTrace(QQuickWindow *window, Navigator &navigator, QObject *parent)
     connect(&navigator, &Navigator::popped, this, &UiTrace::topChanged);
     connect(&navigator, &Navigator::replacedAll, this, &UiTrace::topChanged);
 
+    // Start-up is measured to the first picture on screen.
+    connect(
+        window, &QQuickWindow::frameSwapped, this, [] { qCDebug(lcTrace) << "first frame"; },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+
     m_ticks.setTimerType(Qt::PreciseTimer);
     m_ticks.setInterval(kTick);
     connect(&m_ticks, &QTimer::timeout, this, &UiTrace::tick);

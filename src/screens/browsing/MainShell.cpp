@@ -232,6 +232,7 @@ QCoro::Task<> MainShell::loadCatalogue()
         m_upcomingEvents.setItems(events);
         m_featuredSlides.setSlides(interleaveSponsorSlides(bootstrap.banners, slides));
         Q_EMIT catalogueChanged();
+        qCDebug(lcTrace) << "catalogue loaded";
     }
 
     while (m_loadProgress < 1.0) {
