@@ -56,7 +56,9 @@ sample() {
 
 # From the home page: Down to the upcoming events rail (live channels); the rails below hold
 # movies. Each cycle starts on the events rail.
+mark=$(lines)
 key Down
+wait_after "$mark" 'focus ".*[0-9]:[0-9][0-9]'
 live_zaps=0
 movie_opens=0
 while [ $(($(date +%s) - started)) -lt $((minutes * 60)) ]; do
@@ -79,11 +81,15 @@ while [ $(($(date +%s) - started)) -lt $((minutes * 60)) ]; do
   wait_after "$mark" 'focus "Salir"' 20
   key Return
   wait_after "$mark" 'screen MainShell'
+  # The card that opened the player has the focus back before the next key.
+  wait_after "$mark" 'focus "'
   sleep 1
 
   # A movie from the rail below ("Seguir Viendo" once a movie was left early), watched a little
   # and left.
+  mark=$(lines)
   key Down
+  wait_after "$mark" 'focus "'
   mark=$(lines)
   key Return
   wait_after "$mark" 'player ".*" at '
@@ -94,9 +100,12 @@ while [ $(($(date +%s) - started)) -lt $((minutes * 60)) ]; do
   wait_after "$mark" 'focus "Salir"' 20
   key Return
   wait_after "$mark" 'screen MainShell'
+  wait_after "$mark" 'focus "'
   sleep 1
   # Up to the carousel whichever rail has the focus, then down to the events rail.
+  mark=$(lines)
   key Up Up Up Up Down
+  wait_after "$mark" 'focus ".*[0-9]:[0-9][0-9]'
 done
 next_sample=0
 sample
