@@ -199,10 +199,15 @@ void displayFrame(void *opaque, void *)
         p->sink(p->sinkContext, p->pixels.data(), p->width, p->height, p->width * 4);
 }
 
+// Runs on the player's thread after its creation; skipped when libVLC could not start there
+// (which was reported as an error).
 void post(vvb_player *p, std::function<void(vvb_player *)> task)
 {
     if (p)
-        p->worker->post([p, task = std::move(task)] { task(p); });
+        p->worker->post([p, task = std::move(task)] {
+            if (p->player)
+                task(p);
+        });
 }
 
 } // namespace
@@ -241,30 +246,39 @@ int vvb_register_log_port(vvb_log_port port, void *context)
 
 vvb_player *vvb_player_create(int player_id, const char *const *options, int option_count)
 {
-    libvlc_instance_t *instance = libvlc_new(option_count, options);
-    if (!instance)
-        return nullptr;
-    // Everything libVLC says goes through the log port, never straight to the terminal: its
-    // messages carry stream URLs with credentials in them.
-    libvlc_log_set(instance, logCallback, nullptr);
-    libvlc_media_player_t *mp = libvlc_media_player_new(instance);
-    if (!mp) {
-        libvlc_release(instance);
-        return nullptr;
-    }
     auto *p = new vvb_player;
     p->id = player_id;
     p->serial = nextSerial++;
-    p->instance = instance;
-    p->player = mp;
     p->worker = new Worker;
-    libvlc_video_set_format_callbacks(mp, setupFormat, cleanupFormat);
-    libvlc_video_set_callbacks(mp, lockFrame, unlockFrame, displayFrame, p);
-    libvlc_event_manager_t *events = libvlc_media_player_event_manager(mp);
-    for (libvlc_event_e type : {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerPaused,
-                                libvlc_MediaPlayerStopped, libvlc_MediaPlayerBuffering,
-                                libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerEndReached})
-        libvlc_event_attach(events, type, onEvent, p);
+    // Starting libVLC (its modules, its threads) takes tens of milliseconds: it happens on the
+    // player's own thread, before anything posted after it, so the caller's thread never waits.
+    std::vector<std::string> arguments(options, options + (options ? option_count : 0));
+    p->worker->post([q = p, arguments = std::move(arguments)] {
+        std::vector<const char *> argv;
+        for (const std::string &argument : arguments)
+            argv.push_back(argument.c_str());
+        libvlc_instance_t *instance = libvlc_new(int(argv.size()), argv.data());
+        libvlc_media_player_t *mp = instance ? libvlc_media_player_new(instance) : nullptr;
+        if (!mp) {
+            if (instance)
+                libvlc_release(instance);
+            q->report(VVB_EVENT_ERROR, 0);
+            return;
+        }
+        // Everything libVLC says goes through the log port, never straight to the terminal: its
+        // messages carry stream URLs with credentials in them.
+        libvlc_log_set(instance, logCallback, nullptr);
+        q->instance = instance;
+        q->player = mp;
+        libvlc_video_set_format_callbacks(mp, setupFormat, cleanupFormat);
+        libvlc_video_set_callbacks(mp, lockFrame, unlockFrame, displayFrame, q);
+        libvlc_event_manager_t *events = libvlc_media_player_event_manager(mp);
+        for (libvlc_event_e type : {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerPaused,
+                                    libvlc_MediaPlayerStopped, libvlc_MediaPlayerBuffering,
+                                    libvlc_MediaPlayerEncounteredError,
+                                    libvlc_MediaPlayerEndReached})
+            libvlc_event_attach(events, type, onEvent, q);
+    });
     return p;
 }
 
@@ -287,8 +301,11 @@ unsigned vvb_player_open_network(vvb_player *player, const char *url)
     if (!player)
         return 0;
     const unsigned serial = nextSerial++;
-    post(player, [serial, location = std::string(url ? url : "")](vvb_player *p) {
-        libvlc_media_t *media = libvlc_media_new_location(p->instance, location.c_str());
+    // Not skipped when libVLC could not start: the media then fails under its own serial, which
+    // is the one the caller listens for by now.
+    player->worker->post([p = player, serial, location = std::string(url ? url : "")] {
+        libvlc_media_t *media =
+            p->instance ? libvlc_media_new_location(p->instance, location.c_str()) : nullptr;
         if (!media) {
             p->serial = serial;
             p->report(VVB_EVENT_ERROR, 0);
@@ -337,6 +354,10 @@ void vvb_player_release(vvb_player *player)
     vvb_player_set_frame_sink(player, nullptr, nullptr);
     Worker *worker = player->worker;
     worker->post([player] {
+        if (!player->player) {
+            delete player;
+            return;
+        }
         libvlc_event_manager_t *events = libvlc_media_player_event_manager(player->player);
         for (libvlc_event_e type :
              {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerPaused, libvlc_MediaPlayerStopped,

@@ -62,7 +62,8 @@ VVB_EXPORT int vvb_register_event_port(vvb_event_port port, void *context);
 VVB_EXPORT int vvb_register_log_port(vvb_log_port port, void *context);
 
 /* A player with its own libVLC instance, created with the given command-line options (the
- * program passes none). NULL when libVLC cannot start. */
+ * program passes none). libVLC starts on the player's own thread; when it cannot, the player
+ * reports VVB_EVENT_ERROR and ignores every later call. */
 VVB_EXPORT vvb_player *vvb_player_create(int player_id, const char *const *options,
                                          int option_count);
 /* The serial events carry now: the latest media's once it has replaced the one before. */

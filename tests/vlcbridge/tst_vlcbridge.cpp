@@ -19,16 +19,20 @@ struct Events
 {
     std::mutex mutex;
     std::set<unsigned> playing; // serials that reported playing
+    std::set<unsigned> failed;  // serials that reported an error
     std::atomic<int> frames{0};
 };
 Events events;
 
 void onEvent(void *, int playerId, unsigned serial, int event, double)
 {
-    if (playerId != kPlayerId || event != VVB_EVENT_PLAYING)
+    if (playerId != kPlayerId)
         return;
     const std::lock_guard lock(events.mutex);
-    events.playing.insert(serial);
+    if (event == VVB_EVENT_PLAYING)
+        events.playing.insert(serial);
+    else if (event == VVB_EVENT_ERROR)
+        events.failed.insert(serial);
 }
 
 void onLog(void *, int, const char *) {}
@@ -42,6 +46,12 @@ bool reportedPlaying(unsigned serial)
 {
     const std::lock_guard lock(events.mutex);
     return events.playing.count(serial) > 0;
+}
+
+bool reportedError(unsigned serial)
+{
+    const std::lock_guard lock(events.mutex);
+    return events.failed.count(serial) > 0;
 }
 
 // Released players finish on threads of their own; this is how many are left.
@@ -108,6 +118,27 @@ private Q_SLOTS:
             }
         }
         QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsBefore, 30000);
+    }
+
+    // libVLC starts on the player's thread: when it cannot, the caller still gets a player, hears
+    // an error, and every later call is ignored rather than reaching a libVLC that is not there.
+    void libVlcThatCannotStartReportsAnError()
+    {
+        const int threadsBefore = threadCount();
+        const char *const options[] = {"--no-such-option-anywhere"};
+        vvb_player *player = vvb_player_create(kPlayerId, options, 1);
+        QVERIFY(player);
+        const unsigned serial = vvb_player_serial(player);
+        QTRY_VERIFY_WITH_TIMEOUT(reportedError(serial), 10000);
+        vvb_player_set_frame_sink(player, onFrame, &events.frames);
+        // A media opened afterwards fails under its own serial: a caller that opened one before
+        // the first error reached it listens for that serial, and is told too.
+        const unsigned opened = vvb_player_open_network(player, "http://127.0.0.1:1/l/u/p/3.ts");
+        QTRY_VERIFY_WITH_TIMEOUT(reportedError(opened), 10000);
+        vvb_player_play(player);
+        vvb_player_set_volume(player, 10);
+        vvb_player_release(player);
+        QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsBefore, 10000);
     }
 };
 
