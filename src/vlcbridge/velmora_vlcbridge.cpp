@@ -273,10 +273,10 @@ vvb_player *vvb_player_create(int player_id, const char *const *options, int opt
         libvlc_video_set_format_callbacks(mp, setupFormat, cleanupFormat);
         libvlc_video_set_callbacks(mp, lockFrame, unlockFrame, displayFrame, q);
         libvlc_event_manager_t *events = libvlc_media_player_event_manager(mp);
-        for (libvlc_event_e type : {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerPaused,
-                                    libvlc_MediaPlayerStopped, libvlc_MediaPlayerBuffering,
-                                    libvlc_MediaPlayerEncounteredError,
-                                    libvlc_MediaPlayerEndReached})
+        for (libvlc_event_e type :
+             {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerPaused, libvlc_MediaPlayerStopped,
+              libvlc_MediaPlayerBuffering, libvlc_MediaPlayerEncounteredError,
+              libvlc_MediaPlayerEndReached})
             libvlc_event_attach(events, type, onEvent, q);
     });
     return p;
