@@ -111,22 +111,21 @@ int main(int argc, char **argv)
         QTemporaryDir data;
         QProcessEnvironment environment = common;
         for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            environment.insert(QString::fromLatin1(name),
-                               data.filePath(QString::fromLatin1(name)));
+            environment.insert(QString::fromLatin1(name), data.filePath(QString::fromLatin1(name)));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                            QStringLiteral("velmora.trace.debug=true"));
         QProcess signIn;
         signIn.setProcessEnvironment(environment);
         signIn.start(bin + QStringLiteral("/velmora-demo-signin"), {base});
         signIn.waitForFinished();
-        const Moments player = timeRun(
-            bin + QStringLiteral("/velmora-player"),
-            {QStringLiteral("--vendor-endpoint"), base, QStringLiteral("--panel-server"), base,
-             QStringLiteral("--placeholder-image-endpoint"), base,
-             QStringLiteral("--image-proxy-endpoint"), base},
-            environment,
-            {QStringLiteral("first frame"), QStringLiteral("screen MainShell"),
-             QStringLiteral("catalogue loaded")});
+        const Moments player =
+            timeRun(bin + QStringLiteral("/velmora-player"),
+                    {QStringLiteral("--vendor-endpoint"), base, QStringLiteral("--panel-server"),
+                     base, QStringLiteral("--placeholder-image-endpoint"), base,
+                     QStringLiteral("--image-proxy-endpoint"), base},
+                    environment,
+                    {QStringLiteral("first frame"), QStringLiteral("screen MainShell"),
+                     QStringLiteral("catalogue loaded")});
         if (!window.count("first frame") || player.size() != 3) {
             std::fprintf(stderr, "round %d: a run did not reach every moment\n", round);
             return 1;
