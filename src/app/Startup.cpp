@@ -73,6 +73,8 @@ int runPlayer(int argc, char **argv)
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));
     QGuiApplication::setApplicationName(QStringLiteral("VelmoraPlayer"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("VelMora Player"));
+    // Wayland desktops find the installed entry, and so the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora-player"));
     QGuiApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // libmpv refuses to create a core under a locale whose decimal mark is not ".".
