@@ -45,6 +45,8 @@ start_signed_in_shell "$bin/velmora-demo-panel" "$bin/velmora-demo-signin"
 cp /dev/null "$out/rss.csv"
 started=$(date +%s)
 next_sample=$started
+# Taken on the home page with every player closed, so that samples compare like with like;
+# a cycle lasts well under a minute.
 sample() {
   local now rss
   now=$(date +%s)
@@ -54,6 +56,22 @@ sample() {
   next_sample=$((next_sample + 60))
 }
 
+# Escape, and "Salir" when the player asks, then back on the shell with the focus on the card
+# that opened the player, before the next key.
+leave_player() {
+  local mark
+  mark=$(lines)
+  key Escape
+  wait_after "$mark" 'focus "Salir"\|screen MainShell' 20
+  if tail -n +"$((mark + 1))" "$log" | grep -q 'focus "Salir"'; then
+    key Return
+  fi
+  wait_after "$mark" 'screen MainShell'
+  mark=$(grep -n 'screen MainShell' "$log" | tail -n 1 | cut -d: -f1)
+  wait_after "$mark" 'focus "'
+  sleep 1
+}
+
 # From the home page: Down to the upcoming events rail (live channels); the rails below hold
 # movies. Each cycle starts on the events rail.
 mark=$(lines)
@@ -61,6 +79,7 @@ key Down
 wait_after "$mark" 'focus ".*[0-9]:[0-9][0-9]'
 live_zaps=0
 movie_opens=0
+movie_failures=0
 while [ $(($(date +%s) - started)) -lt $((minutes * 60)) ]; do
   sample
   # A live channel, zapped three times with Right once the controls have hidden.
@@ -73,17 +92,9 @@ while [ $(($(date +%s) - started)) -lt $((minutes * 60)) ]; do
     key Right
     wait_after "$mark" 'player ".*" live'
     live_zaps=$((live_zaps + 1))
-    sample
   done
   sleep 6
-  mark=$(lines)
-  key Escape
-  wait_after "$mark" 'focus "Salir"' 20
-  key Return
-  wait_after "$mark" 'screen MainShell'
-  # The card that opened the player has the focus back before the next key.
-  wait_after "$mark" 'focus "'
-  sleep 1
+  leave_player
 
   # A movie from the rail below ("Seguir Viendo" once a movie was left early), watched a little
   # and left.
@@ -92,16 +103,15 @@ while [ $(($(date +%s) - started)) -lt $((minutes * 60)) ]; do
   wait_after "$mark" 'focus "'
   mark=$(lines)
   key Return
-  wait_after "$mark" 'player ".*" at '
+  # A movie the engine gives up on (the panel too slow on a busy machine) says so and is left
+  # like any other; the soak counts it and goes on.
+  wait_after "$mark" 'player ".*" \(at \|failed\)'
   movie_opens=$((movie_opens + 1))
+  if tail -n +"$((mark + 1))" "$log" | grep -q 'player ".*" failed'; then
+    movie_failures=$((movie_failures + 1))
+  fi
   sleep 6
-  mark=$(lines)
-  key Escape
-  wait_after "$mark" 'focus "Salir"' 20
-  key Return
-  wait_after "$mark" 'screen MainShell'
-  wait_after "$mark" 'focus "'
-  sleep 1
+  leave_player
   # Up to the carousel whichever rail has the focus, then down to the events rail.
   mark=$(lines)
   key Up Up Up Up Down
@@ -112,13 +122,13 @@ sample
 
 echo "minute,rss_mb"
 cat "$out/rss.csv"
-awk -F, -v zaps="$live_zaps" -v opens="$movie_opens" '
+awk -F, -v zaps="$live_zaps" -v opens="$movie_opens" -v failures="$movie_failures" '
   $1 >= 5 && base == "" { base = $2 }
   { last = $2; if ($1 >= 5 && $2 > peak) peak = $2 }
   END {
     printf "after minute 5: start %.1f MB, end %.1f MB, growth %.1f MB, peak growth %.1f MB\n",
            base, last, last - base, peak - base
-    printf "live zaps %d, movie opens %d\n", zaps, opens
+    printf "live zaps %d, movie opens %d (%d of them failed to load)\n", zaps, opens, failures
   }' "$out/rss.csv"
 grep -o 'stall [0-9.]* ms, busy [0-9.]* ms' "$log" | awk '
   { if ($5 > worst) worst = $5; if ($2 > late) late = $2; if ($5 > 16) over++ }
