@@ -1,6 +1,7 @@
 #include "DemoServer.h"
 
 #include "DemoCatalogue.h"
+#include "DemoFaults.h"
 #include "DemoImages.h"
 #include "LiveLoop.h"
 
@@ -10,8 +11,12 @@
 #include <QHostAddress>
 #include <QUrl>
 #include <QUrlQuery>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <httplib.h>
+#include <limits>
+#include <optional>
 #include <sys/socket.h>
 #include <thread>
 #include <vector>
@@ -38,19 +43,87 @@ QString param(const httplib::Request &req, const char *key)
     return req.has_param(key) ? QString::fromStdString(req.get_param_value(key)) : QString();
 }
 
-// Served from memory with HTTP Range, as real servers do, so players can seek.
-void serveBytes(httplib::Response &res, const Bytes &bytes, const char *contentType)
+using Fault = std::optional<DemoFaults::Fault>;
+
+bool drops(const Fault &fault)
 {
-    res.set_content_provider(size_t(bytes->size()), contentType,
-                             [bytes](size_t offset, size_t length, httplib::DataSink &sink) {
-                                 const size_t chunk = std::min<size_t>(length, 256 * 1024);
-                                 return sink.write(bytes->constData() + offset, chunk);
-                             });
+    return fault && fault->mode == DemoFaults::Mode::Drop;
 }
 
-void serveJson(httplib::Response &res, const QByteArray &json)
+bool breaksJson(const Fault &fault)
 {
+    return fault && fault->mode == DemoFaults::Mode::BadJson;
+}
+
+// What a dropped connection delivers first: half of the answer, and never so much of a clip that
+// a player would be minutes into it before the cut.
+constexpr size_t dropCap = 256 * 1024;
+
+size_t dropPoint(size_t length)
+{
+    return std::min(length / 2, dropCap);
+}
+
+// JSON that stops in the middle of an object, for answers that are not JSON to begin with.
+constexpr const char *brokenJson = R"({"user_info":{"username":"demo","auth":1,"status":)";
+
+// Served from memory with HTTP Range, as real servers do, so players can seek. A dropped
+// connection sends part of the range asked for and closes, its length announced in full.
+void serveBytes(httplib::Response &res, const Bytes &bytes, const char *contentType,
+                const Fault &fault = std::nullopt)
+{
+    if (breaksJson(fault)) {
+        res.set_content(brokenJson, "application/json");
+        return;
+    }
+    const bool drop = drops(fault);
+    std::optional<size_t> cut;
+    res.set_content_provider(
+        size_t(bytes->size()), contentType,
+        [bytes, drop, cut](size_t offset, size_t length, httplib::DataSink &sink) mutable {
+            // The first call sees the whole range: where it ends decides the cut.
+            if (drop && !cut)
+                cut = offset + dropPoint(length);
+            if (cut && offset >= *cut)
+                return false;
+            const size_t end = cut ? *cut : offset + length;
+            const size_t chunk = std::min<size_t>(end - offset, 256 * 1024);
+            return sink.write(bytes->constData() + offset, chunk);
+        });
+}
+
+void serveJson(httplib::Response &res, const QByteArray &json, const Fault &fault = std::nullopt)
+{
+    if (breaksJson(fault)) {
+        // The answer cut off halfway, as a panel that runs out of memory mid-answer sends it.
+        const QByteArray half = json.left(json.size() / 2);
+        res.set_content(half.constData(), size_t(half.size()), "application/json");
+        return;
+    }
+    if (drops(fault)) {
+        serveBytes(res, std::make_shared<const QByteArray>(json), "application/json", fault);
+        return;
+    }
     res.set_content(json.constData(), size_t(json.size()), "application/json");
+}
+
+// A status page as web servers send it.
+void serveError(httplib::Response &res, int status)
+{
+    res.status = status;
+    const std::string page = "<html><head><title>Error " + std::to_string(status) +
+                             "</title></head><body><h1>Error " + std::to_string(status) +
+                             "</h1></body></html>\n";
+    res.set_content(page, "text/html; charset=UTF-8");
+}
+
+// A web page where an answer should be: a maintenance notice in front of the panel.
+void serveHtml(httplib::Response &res)
+{
+    res.set_content("<!DOCTYPE html>\n<html lang=\"es\"><head><meta charset=\"utf-8\">"
+                    "<title>Mantenimiento</title></head>\n<body><h1>Estamos en mantenimiento"
+                    "</h1><p>Vuelve a intentarlo más tarde.</p></body></html>\n",
+                    "text/html; charset=UTF-8");
 }
 
 bool isLoopback(const QUrl &url)
@@ -68,6 +141,9 @@ bool isLoopback(const QUrl &url)
 struct DemoServer::Private
 {
     QString mediaDir;
+    DemoFaults faults;
+    // Set before the server stops, so a slow answer gives up its wait.
+    std::atomic<bool> stopping = false;
     httplib::Server server;
     int port = 0;
     std::unique_ptr<DemoCatalogue> catalogue;
@@ -104,145 +180,210 @@ struct DemoServer::Private
         return std::make_pair(result->body, result->get_header_value("Content-Type"));
     }
 
-    void routes()
+    using Handler =
+        std::function<void(const httplib::Request &, httplib::Response &, const Fault &)>;
+
+    // A route whose requests are of `kind` (for the panel API: of the kind of their action). A
+    // fault set for that kind answers instead; one that needs the real answer (a broken or
+    // dropped one) reaches the handler.
+    void get(const char *pattern, const char *kind, Handler handler)
     {
-        server.Get("/player_api.php", [this](const httplib::Request &req, httplib::Response &res) {
-            const QString user = param(req, "username");
-            const QString password = param(req, "password");
-            const QString action = param(req, "action");
-            const QDateTime now = QDateTime::currentDateTime();
-            if (action.isEmpty() || user != QLatin1String(demoUser) ||
-                password != QLatin1String(demoPassword)) {
-                serveJson(res, catalogue->account(user, password, now));
+        server.Get(pattern, [this, kind, handler = std::move(handler)](const httplib::Request &req,
+                                                                       httplib::Response &res) {
+            const QString kindName =
+                kind ? QString::fromLatin1(kind) : DemoFaults::kindOfAction(param(req, "action"));
+            const Fault fault = faults.find(kindName);
+            if (!fault) {
+                handler(req, res, std::nullopt);
                 return;
             }
-            const QString category = param(req, "category_id");
-            if (action == QLatin1String("get_live_categories"))
-                serveJson(res, catalogue->liveCategories());
-            else if (action == QLatin1String("get_vod_categories"))
-                serveJson(res, catalogue->vodCategories());
-            else if (action == QLatin1String("get_series_categories"))
-                serveJson(res, catalogue->seriesCategories());
-            else if (action == QLatin1String("get_live_streams"))
-                serveJson(res, catalogue->liveStreams(category, now));
-            else if (action == QLatin1String("get_vod_streams"))
-                serveJson(res, catalogue->vodStreams(category));
-            else if (action == QLatin1String("get_series"))
-                serveJson(res, catalogue->series(category));
-            else if (action == QLatin1String("get_vod_info"))
-                serveJson(res, *catalogue->vodInfo(param(req, "vod_id")));
-            else if (action == QLatin1String("get_series_info"))
-                serveJson(res, *catalogue->seriesInfo(param(req, "series_id")));
-            else
-                serveJson(res, "[]");
+            switch (fault->mode) {
+            case DemoFaults::Mode::Slow:
+                if (!waitOrStop(fault->delay))
+                    return;
+                handler(req, res, std::nullopt);
+                return;
+            case DemoFaults::Mode::Error:
+                serveError(res, fault->status);
+                return;
+            case DemoFaults::Mode::Html:
+                serveHtml(res);
+                return;
+            case DemoFaults::Mode::BadJson:
+            case DemoFaults::Mode::Drop:
+                handler(req, res, fault);
+                return;
+            }
         });
+    }
 
-        server.Get(R"(/live/([^/]+)/([^/]+)/(\d{1,9})\.ts)",
-                   [this](const httplib::Request &req, httplib::Response &res) {
-                       const int clip = DemoCatalogue::channelClip(std::stoi(req.matches[3]));
-                       if (!credentialsOk(req, 1, 2) || clip < 0) {
-                           res.status = credentialsOk(req, 1, 2) ? 404 : 403;
-                           return;
-                       }
-                       serveLive(res, liveClips.at(size_t(clip)));
-                   });
-        server.Get(R"(/movie/([^/]+)/([^/]+)/(\d{1,9})\.(\w+))",
-                   [this](const httplib::Request &req, httplib::Response &res) {
-                       const int index = std::stoi(req.matches[3]) - DemoCatalogue::firstMovieId;
-                       if (!credentialsOk(req, 1, 2)) {
-                           res.status = 403;
-                           return;
-                       }
-                       if (index < 0 || index >= DemoCatalogue::movieCount) {
-                           res.status = 404;
-                           return;
-                       }
-                       serveBytes(res, movies[index % 2], "video/mp4");
-                   });
-        server.Get(R"(/series/([^/]+)/([^/]+)/(\d{1,9})\.(\w+))",
-                   [this](const httplib::Request &req, httplib::Response &res) {
-                       if (!credentialsOk(req, 1, 2)) {
-                           res.status = 403;
-                           return;
-                       }
-                       if (!DemoCatalogue::isEpisode(std::stoi(req.matches[3]))) {
-                           res.status = 404;
-                           return;
-                       }
-                       serveBytes(res, episode, "video/mp4");
-                   });
+    // False when the server stops first.
+    bool waitOrStop(std::chrono::seconds delay)
+    {
+        const auto until = std::chrono::steady_clock::now() + delay;
+        while (std::chrono::steady_clock::now() < until) {
+            if (stopping)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
 
-        server.Get("/api/app_bootstrap.php",
-                   [this](const httplib::Request &req, httplib::Response &res) {
-                       serveJson(res, catalogue->bootstrap(param(req, "dns")));
-                   });
-        server.Get("/api/intro.mp4", [this](const httplib::Request &, httplib::Response &res) {
-            serveBytes(res, intro, "video/mp4");
-        });
-        server.Get("/api/logo.png", [this](const httplib::Request &, httplib::Response &res) {
-            const QByteArray png = images.logo();
-            res.set_content(png.constData(), size_t(png.size()), "image/png");
-        });
+    void routes()
+    {
+        get("/player_api.php", nullptr,
+            [this](const httplib::Request &req, httplib::Response &res, const Fault &fault) {
+                const QString user = param(req, "username");
+                const QString password = param(req, "password");
+                const QString action = param(req, "action");
+                const QDateTime now = QDateTime::currentDateTime();
+                if (action.isEmpty() || user != QLatin1String(demoUser) ||
+                    password != QLatin1String(demoPassword)) {
+                    serveJson(res, catalogue->account(user, password, now), fault);
+                    return;
+                }
+                const QString category = param(req, "category_id");
+                QByteArray json = "[]";
+                if (action == QLatin1String("get_live_categories"))
+                    json = catalogue->liveCategories();
+                else if (action == QLatin1String("get_vod_categories"))
+                    json = catalogue->vodCategories();
+                else if (action == QLatin1String("get_series_categories"))
+                    json = catalogue->seriesCategories();
+                else if (action == QLatin1String("get_live_streams"))
+                    json = catalogue->liveStreams(category, now);
+                else if (action == QLatin1String("get_vod_streams"))
+                    json = catalogue->vodStreams(category);
+                else if (action == QLatin1String("get_series"))
+                    json = catalogue->series(category);
+                else if (action == QLatin1String("get_vod_info"))
+                    json = *catalogue->vodInfo(param(req, "vod_id"));
+                else if (action == QLatin1String("get_series_info"))
+                    json = *catalogue->seriesInfo(param(req, "series_id"));
+                serveJson(res, json, fault);
+            });
 
-        server.Get(R"(/seed/([^/]+)/(\d{1,4})/(\d{1,4}))",
-                   [this](const httplib::Request &req, httplib::Response &res) {
-                       const QByteArray jpeg =
-                           images.placeholder(QString::fromStdString(req.matches[1]),
-                                              std::stoi(req.matches[2]), std::stoi(req.matches[3]));
-                       res.set_content(jpeg.constData(), size_t(jpeg.size()), "image/jpeg");
-                   });
+        get(R"(/live/([^/]+)/([^/]+)/(\d{1,9})\.ts)", "media",
+            [this](const httplib::Request &req, httplib::Response &res, const Fault &fault) {
+                const int clip = DemoCatalogue::channelClip(std::stoi(req.matches[3]));
+                if (!credentialsOk(req, 1, 2) || clip < 0) {
+                    res.status = credentialsOk(req, 1, 2) ? 404 : 403;
+                    return;
+                }
+                serveLive(res, liveClips.at(size_t(clip)), fault);
+            });
+        get(R"(/movie/([^/]+)/([^/]+)/(\d{1,9})\.(\w+))", "media",
+            [this](const httplib::Request &req, httplib::Response &res, const Fault &fault) {
+                const int index = std::stoi(req.matches[3]) - DemoCatalogue::firstMovieId;
+                if (!credentialsOk(req, 1, 2)) {
+                    res.status = 403;
+                    return;
+                }
+                if (index < 0 || index >= DemoCatalogue::movieCount) {
+                    res.status = 404;
+                    return;
+                }
+                serveBytes(res, movies[index % 2], "video/mp4", fault);
+            });
+        get(R"(/series/([^/]+)/([^/]+)/(\d{1,9})\.(\w+))", "media",
+            [this](const httplib::Request &req, httplib::Response &res, const Fault &fault) {
+                if (!credentialsOk(req, 1, 2)) {
+                    res.status = 403;
+                    return;
+                }
+                if (!DemoCatalogue::isEpisode(std::stoi(req.matches[3]))) {
+                    res.status = 404;
+                    return;
+                }
+                serveBytes(res, episode, "video/mp4", fault);
+            });
+
+        get("/api/app_bootstrap.php", "vendor",
+            [this](const httplib::Request &req, httplib::Response &res, const Fault &fault) {
+                serveJson(res, catalogue->bootstrap(param(req, "dns")), fault);
+            });
+        get("/api/intro.mp4", "vendor",
+            [this](const httplib::Request &, httplib::Response &res, const Fault &fault) {
+                serveBytes(res, intro, "video/mp4", fault);
+            });
+        get("/api/logo.png", "vendor",
+            [this](const httplib::Request &, httplib::Response &res, const Fault &fault) {
+                serveBytes(res, std::make_shared<const QByteArray>(images.logo()), "image/png",
+                           fault);
+            });
+
+        get(R"(/seed/([^/]+)/(\d{1,4})/(\d{1,4}))", "images",
+            [this](const httplib::Request &req, httplib::Response &res, const Fault &fault) {
+                const QByteArray jpeg =
+                    images.placeholder(QString::fromStdString(req.matches[1]),
+                                       std::stoi(req.matches[2]), std::stoi(req.matches[3]));
+                serveBytes(res, std::make_shared<const QByteArray>(jpeg), "image/jpeg", fault);
+            });
         // Relative artwork paths of the catalogue: a picture per name.
-        server.Get(R"(/images/([^/]+))",
-                   [this](const httplib::Request &req, httplib::Response &res) {
-                       const QByteArray jpeg =
-                           images.placeholder(QString::fromStdString(req.matches[1]), 400, 600);
-                       res.set_content(jpeg.constData(), size_t(jpeg.size()), "image/jpeg");
-                   });
+        get(R"(/images/([^/]+))", "images",
+            [this](const httplib::Request &req, httplib::Response &res, const Fault &fault) {
+                const QByteArray jpeg =
+                    images.placeholder(QString::fromStdString(req.matches[1]), 400, 600);
+                serveBytes(res, std::make_shared<const QByteArray>(jpeg), "image/jpeg", fault);
+            });
 
         // Image proxy: the picture named by "url" when it is a loopback address that serves one,
         // else the one named by "default".
-        server.Get("/", [this](const httplib::Request &req, httplib::Response &res) {
-            if (!req.has_param("url") || req.has_header("X-Demo-Proxied")) {
-                res.status = 404;
-                return;
-            }
-            auto picture = fetchLoopback(param(req, "url"));
-            if (!picture)
-                picture = fetchLoopback(param(req, "default"));
-            if (!picture) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(picture->first, picture->second.c_str());
-        });
+        get("/", "images",
+            [this](const httplib::Request &req, httplib::Response &res, const Fault &fault) {
+                if (!req.has_param("url") || req.has_header("X-Demo-Proxied")) {
+                    res.status = 404;
+                    return;
+                }
+                auto picture = fetchLoopback(param(req, "url"));
+                if (!picture)
+                    picture = fetchLoopback(param(req, "default"));
+                if (!picture) {
+                    res.status = 404;
+                    return;
+                }
+                serveBytes(
+                    res,
+                    std::make_shared<const QByteArray>(QByteArray::fromStdString(picture->first)),
+                    picture->second.c_str(), fault);
+            });
     }
 
-    // An endless MPEG-TS broadcast, kept about a second ahead of the wall clock.
-    void serveLive(httplib::Response &res, const QByteArray &clip)
+    // An endless MPEG-TS broadcast, kept about a second ahead of the wall clock. A dropped one
+    // closes after its first 256 KiB (a few seconds of picture).
+    void serveLive(httplib::Response &res, const QByteArray &clip, const Fault &fault)
     {
+        if (breaksJson(fault)) {
+            res.set_content(brokenJson, "application/json");
+            return;
+        }
         auto loop = std::make_shared<LiveLoop>(clip, liveClipSeconds);
         const auto start = std::chrono::steady_clock::now();
         const int packetsPerTenth = std::max(1, int(clip.size() / 188 / liveClipSeconds / 10.0));
-        res.set_chunked_content_provider(
-            "video/mp2t", [loop, start, packetsPerTenth](size_t, httplib::DataSink &sink) {
-                const double elapsed =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                const double ahead = loop->secondsSent() - elapsed;
-                if (ahead > 1.0) {
-                    std::this_thread::sleep_for(
-                        std::chrono::duration<double>(std::min(ahead - 1.0, 0.1)));
-                    return sink.is_writable();
-                }
-                const QByteArray packets = loop->next(packetsPerTenth);
-                return sink.write(packets.constData(), size_t(packets.size()));
-            });
+        const size_t cut = drops(fault) ? dropCap : std::numeric_limits<size_t>::max();
+        res.set_chunked_content_provider("video/mp2t", [loop, start, packetsPerTenth, cut](
+                                                           size_t offset, httplib::DataSink &sink) {
+            if (offset >= cut)
+                return false;
+            const double elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double ahead = loop->secondsSent() - elapsed;
+            if (ahead > 1.0) {
+                std::this_thread::sleep_for(
+                    std::chrono::duration<double>(std::min(ahead - 1.0, 0.1)));
+                return sink.is_writable();
+            }
+            const QByteArray packets = loop->next(packetsPerTenth);
+            return sink.write(packets.constData(), size_t(packets.size()));
+        });
     }
 };
 
-DemoServer::DemoServer(QString mediaDir)
+DemoServer::DemoServer(QString mediaDir, DemoFaults faults)
     : d(std::make_unique<Private>())
 {
     d->mediaDir = std::move(mediaDir);
+    d->faults = std::move(faults);
 }
 
 DemoServer::~DemoServer() = default;
@@ -305,5 +446,6 @@ void DemoServer::run()
 
 void DemoServer::stop()
 {
+    d->stopping = true;
     d->server.stop();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DemoFaults.h"
+
 #include <QString>
 #include <memory>
 
@@ -7,8 +9,9 @@
 class DemoServer
 {
 public:
-    // `mediaDir` holds the clips generated at build time.
-    explicit DemoServer(QString mediaDir);
+    // `mediaDir` holds the clips generated at build time; `faults` are the requests it answers
+    // badly on purpose.
+    explicit DemoServer(QString mediaDir, DemoFaults faults = {});
     ~DemoServer();
 
     // Binds 127.0.0.1:`port` (0 picks a free port); false when that fails or media is missing,

@@ -30,8 +30,18 @@ int main(int argc, char *argv[])
     const QCommandLineOption mediaOption(QStringLiteral("media"),
                                          QStringLiteral("Folder of the generated media."),
                                          QStringLiteral("DIR"), QStringLiteral(DEMO_MEDIA_DIR));
+    const QCommandLineOption faultOption(
+        QStringLiteral("fault"),
+        QStringLiteral("Answer one kind of request badly, as real providers do; repeatable. KIND: "
+                       "%1. MODE: slow[:SECONDS] (answer after that long, %2 by default), "
+                       "error[:CODE] (that status, 500 by default), badjson (JSON cut off), html "
+                       "(a web page instead), drop (close the connection halfway).")
+            .arg(DemoFaults::kinds().join(QStringLiteral(", ")))
+            .arg(DemoFaults::kSlowDefault.count()),
+        QStringLiteral("KIND=MODE"));
     parser.addOption(portOption);
     parser.addOption(mediaOption);
+    parser.addOption(faultOption);
     parser.process(app);
 
     bool portOk = false;
@@ -39,6 +49,15 @@ int main(int argc, char *argv[])
     if (!portOk || port < 0 || port > 65535) {
         std::fprintf(stderr, "velmora-demo-panel: --port takes a number from 0 to 65535\n");
         return 2;
+    }
+
+    DemoFaults faults;
+    for (const QString &option : parser.values(faultOption)) {
+        QString error;
+        if (!faults.add(option, &error)) {
+            std::fprintf(stderr, "velmora-demo-panel: %s\n", qPrintable(error));
+            return 2;
+        }
     }
 
 #ifndef _WIN32
@@ -50,14 +69,17 @@ int main(int argc, char *argv[])
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 #endif
 
-    DemoServer server(parser.value(mediaOption));
+    DemoServer server(parser.value(mediaOption), faults);
     QString error;
     if (!server.bind(port, &error)) {
         std::fprintf(stderr, "velmora-demo-panel: %s\n", qPrintable(error));
         return 1;
     }
+    // The address alone on the first line: scripts read it.
     std::printf("%s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
+    for (const QString &fault : faults.describe())
+        std::fprintf(stderr, "velmora-demo-panel: fault %s\n", qPrintable(fault));
 
 #ifndef _WIN32
     std::thread serving([&server] { server.run(); });
