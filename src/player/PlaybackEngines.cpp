@@ -177,7 +177,9 @@ void PlaybackEngines::release()
 
 void PlaybackEngines::recordProgress()
 {
-    if (m_mpv && !m_item.isLive() && m_recordProgress)
+    // A stream that never played reached no position: its zero would wipe the resume position
+    // stored for the item, when all that happened was a panel failing or too slow to answer.
+    if (m_mpv && !m_item.isLive() && m_streamPlayed && m_recordProgress)
         m_recordProgress(m_item, m_mpv->position(), m_mpv->duration(), m_profileId);
 }
 

@@ -16,7 +16,7 @@
 
 // The engines of one open player: starts an item in the engine that fits its kind, keeps the
 // state of its stream (loading, quality label, no-audio notice, failure), resumes, and releases,
-// recording the position reached for anything that is not live.
+// recording the position reached for anything that is not live, once its stream has played.
 //
 // Everything it needs arrives as arguments (the item, the mute state) or at construction (the
 // profile the progress belongs to); what it finds out it publishes as properties and signals.

@@ -176,6 +176,7 @@ private Q_SLOTS:
     void releaseRecordsProgressOnlyForOnDemandItems()
     {
         QCoro::waitFor(engines->start(movie(), false));
+        factory.mpvMade.last()->plays();
         factory.mpvMade.last()->currentPosition = 1200.6;
         factory.mpvMade.last()->currentDuration = 2700;
         engines->release();
@@ -191,6 +192,27 @@ private Q_SLOTS:
         engines->release();
         QCOMPARE(recorded.size(), 1);
         QCOMPARE(factory.log.mid(factory.log.size() - 2), (QStringList{"vlc stop", "vlc dispose"}));
+    }
+
+    // A movie whose stream never played (the panel failed it, or the viewer left while it
+    // loaded) reached no position: the one stored for it must stay.
+    void releaseRecordsNothingForAStreamThatNeverPlayed()
+    {
+        QCoro::waitFor(engines->start(movie(600), false));
+        factory.mpvMade.last()->fail();
+        engines->release();
+        QCoro::waitFor(engines->start(movie(600), false));
+        engines->release();
+        QVERIFY(recorded.isEmpty());
+
+        // Once it played, a failure later on still records where it stopped.
+        QCoro::waitFor(engines->start(movie(600), false));
+        factory.mpvMade.last()->plays();
+        factory.mpvMade.last()->currentPosition = 640;
+        factory.mpvMade.last()->fail();
+        engines->release();
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded[0].position, 640.0);
     }
 
     void startReleasesTheOtherEngineFirst()

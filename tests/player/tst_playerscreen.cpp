@@ -185,6 +185,7 @@ private Q_SLOTS:
         QVERIFY(closing.isEmpty());
         QTRY_VERIFY(!screen->controlsVisible()); // the hide timer runs again
 
+        factory.mpvMade.last()->plays();
         factory.mpvMade.last()->currentPosition = 754.9;
         screen->requestExit();
         screen->answerExit(true); // "Salir"
@@ -299,6 +300,7 @@ private Q_SLOTS:
     {
         auto screen = open(episodes(10).at(2), episodes(10), 2);
         QCOMPARE(factory.mpvMade.size(), 1);
+        factory.mpvMade.last()->plays();
         factory.mpvMade.last()->currentPosition = 1200.4;
         factory.log.clear();
         screen->moveBy(1);

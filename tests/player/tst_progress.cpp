@@ -1,5 +1,6 @@
 // The real libmpv engine and the real watch history: an item opened with a resume position
-// starts there, and closing the player records where it was left.
+// starts there, and closing the player records where it was left; a stream that never played
+// leaves the stored position alone.
 #include "MediaServer.h"
 #include "StateFixture.h"
 #include "player/EngineFactory.h"
@@ -52,6 +53,40 @@ private Q_SLOTS:
         QCOMPARE(stored->at(0).id(), QStringLiteral("vod_42"));
         QVERIFY2(stored->at(0).lastPosition() >= 96 && stored->at(0).lastPosition() < 110,
                  qPrintable(QString::number(stored->at(0).lastPosition())));
+    }
+
+    void aStreamThatNeverPlayedKeepsTheStoredPosition()
+    {
+        MediaServer server(QStringLiteral(MEDIA_DIR), QStringLiteral(MEDIA_DIR "/live.ts"), 6.0);
+        StateFixture state;
+        HistoryService history(*state.store, *state.protector);
+        std::vector<QCoro::Task<bool>> saves;
+
+        const ContentItem watched =
+            ContentItem(QStringLiteral("vod_42"), QStringLiteral("Larga"), {},
+                        server.baseUrl() + "/media/long.mp4", QStringLiteral("movie"));
+        QVERIFY(awaitTask(history.saveProgress(watched, 1500, 5400, QStringLiteral("p1"))));
+
+        // The panel fails the stream this time.
+        const ContentItem failing =
+            ContentItem(watched.id(), watched.title(), {}, server.baseUrl() + "/media/missing.mp4",
+                        QStringLiteral("movie"))
+                .withLastPosition(1500);
+        NativeEngineFactory factory({{{MpvNames::kAudioOutput, QStringLiteral("null")}}, {}});
+        PlaybackEngines engines(
+            &factory, QStringLiteral("p1"),
+            [&](const ContentItem &item, double position, double duration, const QString &profile) {
+                saves.push_back(history.saveProgress(item, position, duration, profile));
+            });
+        engines.start(failing, false);
+        QTRY_VERIFY_WITH_TIMEOUT(engines.playbackFailed(), 20000);
+        engines.release();
+
+        QVERIFY(saves.empty());
+        const std::optional<QList<ContentItem>> stored =
+            awaitTask(history.loadHistory(QStringLiteral("p1")));
+        QVERIFY(stored && stored->size() == 1);
+        QCOMPARE(stored->at(0).lastPosition(), 1500);
     }
 };
 
