@@ -229,8 +229,9 @@ void PlaybackEngines::setLoading(bool loading)
 
 void PlaybackEngines::onStreamPlaying()
 {
+    if (!m_streamPlayed)
+        m_playingSince.start();
     m_streamPlayed = true;
-    m_reopened = false;
 }
 
 void PlaybackEngines::onStreamEnded()
@@ -242,7 +243,10 @@ void PlaybackEngines::onStreamEnded()
 
 void PlaybackEngines::onStreamFailed(const QString &reason)
 {
-    if (m_item.isLive() && m_streamPlayed && !m_reopened) {
+    // Engines report playing as soon as data flows, so a web page or a few packets count as
+    // played: only a stream that kept playing earns another reopen.
+    const bool steady = m_streamPlayed && m_playingSince.elapsed() >= steadyPlay.count();
+    if (m_item.isLive() && m_streamPlayed && (!m_reopened || steady)) {
         qCInfo(lcPlayer).noquote()
             << QStringLiteral("live stream of %1 dropped (%2), opening it again")
                    .arg(m_item.id(), reason);

@@ -6,6 +6,7 @@
 #include "catalogue/ContentItem.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QObject>
 #include <QTimer>
@@ -24,8 +25,10 @@
 //
 // Failures: a stream that cannot be opened, or breaks off with an error, stops the loading
 // indicator and sets playbackFailed (one log line, no URL). A live stream that drops after it
-// played (an error or an end) is opened again once first; the allowance comes back once it
-// plays again. The engines stay, so the viewer can still move or leave.
+// played (an error or an end) is opened again once first; the allowance comes back once it has
+// played steadily again (steadyPlay), so an answer that only looks like a stream for a moment
+// ends in the failure instead of a loop of reopens. The engines stay, so the viewer can still
+// move or leave.
 class PlaybackEngines : public QObject
 {
     Q_OBJECT
@@ -83,6 +86,7 @@ public:
     // The delays, shortened by tests.
     std::chrono::milliseconds resumeDelay{300};
     std::chrono::milliseconds noAudioDelay{5000};
+    std::chrono::milliseconds steadyPlay{10000};
 
 Q_SIGNALS:
     void enginesChanged();
@@ -127,8 +131,10 @@ private:
     // The item the engines play, or were last asked to.
     ContentItem m_item;
     StreamState m_stream;
-    // The current stream has played since it was opened; a dropped live stream was reopened.
+    // The current stream has played since it was opened, and since when; a dropped live stream
+    // was reopened.
     bool m_streamPlayed = false;
+    QElapsedTimer m_playingSince;
     bool m_reopened = false;
     // Changes with every start, move and release, so a start still waiting knows it is outdated.
     quint64 m_generation = 0;

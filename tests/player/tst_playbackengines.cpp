@@ -83,6 +83,7 @@ private Q_SLOTS:
             });
         engines->resumeDelay = 20ms;
         engines->noAudioDelay = 20ms;
+        engines->steadyPlay = 200ms;
     }
     void cleanup() { engines.reset(); }
 
@@ -272,7 +273,8 @@ private Q_SLOTS:
         QCOMPARE(redraws.size(), 1);
     }
 
-    // Events, in order, from the engine playing the item: "plays", "fails" or "ends".
+    // Events, in order, from the engine playing the item: "plays", "fails" or "ends", or "steady"
+    // for a stream that keeps playing a while.
     void streamFailures_data()
     {
         QTest::addColumn<bool>("live");
@@ -286,8 +288,11 @@ private Q_SLOTS:
             << true << QStringList{"plays", "ends"} << 2 << false;
         QTest::newRow("channel that cannot be reopened")
             << true << QStringList{"plays", "fails", "fails"} << 2 << true;
-        QTest::newRow("channel that plays again after a reopen may drop again")
-            << true << QStringList{"plays", "fails", "plays", "ends"} << 3 << false;
+        QTest::newRow("channel that plays steadily after a reopen may drop again")
+            << true << QStringList{"plays", "fails", "plays", "steady", "ends"} << 3 << false;
+        // An answer that is no stream (a web page) plays for an instant each time it is opened.
+        QTest::newRow("channel that drops at once after a reopen")
+            << true << QStringList{"plays", "ends", "plays", "ends"} << 2 << true;
         QTest::newRow("movie that cannot be opened") << false << QStringList{"fails"} << 1 << true;
         QTest::newRow("movie that breaks off is not reopened")
             << false << QStringList{"plays", "fails"} << 1 << true;
@@ -302,6 +307,10 @@ private Q_SLOTS:
         QFETCH(bool, failed);
         QCoro::waitFor(engines->start(live ? channel() : movie(), false));
         for (const QString &event : std::as_const(events)) {
+            if (event == u"steady") {
+                QTest::qWait(int(engines->steadyPlay.count()) * 2);
+                continue;
+            }
             if (FakeVlcEngine *vlc = factory.vlcMade.value(0)) {
                 if (event == u"plays")
                     vlc->report(true);
