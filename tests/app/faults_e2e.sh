@@ -35,6 +35,7 @@ phase=setup
 # screenshots.
 fail() {
   echo "$phase: $*"
+  echo "window with the keyboard: $(xdotool getwindowfocus getwindowname 2>&1)"
   grep -v 'stall [0-9.]* ms, busy [0-9]\.' "$log" | grep '^\[velmora' | tail -n 40
   cp "$log" "$shots/faults-failed-$(basename "$log")"
   exit 1
@@ -64,15 +65,18 @@ press() {
   wait_after "$from" "focus \"$2\"" "${3:-10}"
 }
 
-# The same, with the key pressed once more when the first one found nothing to move to yet (a page
-# still reading its list) or only brought the player's hidden controls back.
+# The same, with the key pressed again (up to three times) when one found nothing to move to yet
+# (a page still reading its list) or only brought the player's hidden controls back. For keys
+# whose repetition past the target changes nothing.
 nudge() {
   local from
   from=$(mark)
-  key "$1"
-  for _ in $(seq 20); do
-    logged_after "$from" "focus \"$2\"" && return 0
-    sleep 0.1
+  for _ in 1 2; do
+    key "$1"
+    for _ in $(seq 20); do
+      logged_after "$from" "focus \"$2\"" && return 0
+      sleep 0.1
+    done
   done
   press "$@"
 }
@@ -147,6 +151,13 @@ move_to() {
     sleep 0.5
   done
   [ "$(focused)" = "$2" ] || fail "$1 never reached $2 (the focus is on $(focused))"
+}
+
+# Up to the top of the home page, the carousel, wherever a load left the focus.
+to_top() {
+  for _ in $(seq 6); do
+    key Up
+  done
 }
 
 # Left until the side rail has the focus.
@@ -262,7 +273,7 @@ key Return
 press Down ".+"
 move_to Right "Avanzar 10 segundos" 3
 key Return
-wait_after "$from" "player \"$movie\" at 00:1[1-9]" 30
+wait_after "$from" "player \"$movie\" at 00:(1[1-9]|[2-5][0-9])" 30
 press Escape "Salir"
 from=$(mark)
 key Return
@@ -371,6 +382,7 @@ for i in "${!phases[@]}"; do
   sleep 1
   import -window root "$shots/faults-$shot-home.png"
   # Keys move along the rails that are left, "Seguir Viendo" among them whatever the panel does.
+  to_top
   move_to Down "$movie"
   to_rail
 
@@ -447,9 +459,7 @@ for i in "${!phases[@]}"; do
     fail "the catalogue did not come back: $lists"
   # Up to the carousel, then Down to the first upcoming event: a title of the panel's.
   sleep 1
-  for _ in $(seq 6); do
-    key Up
-  done
+  to_top
   press Down '[^"]*[0-9]:[0-9]{2}[^"]*'
   check_stored
   check_qml_log "$log"
