@@ -132,7 +132,7 @@ int runPlayer(int argc, char **argv)
             }
             context.window().setWindow(window);
             if (UiTrace::enabled())
-                new UiTrace(window, *context.navigator(), window);
+                new UiTrace(window, *context.navigator(), *context.messages(), window);
             // 5. Prepared alongside the interface; nothing waits for it.
             windows.prepareWindow(window);
             // 7. The intro, then the shell when an account is saved.

@@ -3,6 +3,8 @@
 #include "Navigator.h"
 #include "platform/DiagnosticLog.h"
 #include "player/PlayerScreen.h"
+#include "screens/browsing/MainShell.h"
+#include "screens/components/Messages.h"
 
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -29,11 +31,13 @@ std::chrono::nanoseconds threadCpu()
 
 } // namespace
 
-UiTrace::UiTrace(QQuickWindow *window, Navigator &navigator, QObject *parent)
+UiTrace::UiTrace(QQuickWindow *window, Navigator &navigator, Messages &messages, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_navigator(navigator)
+    , m_messages(messages)
 {
+    connect(&messages, &Messages::messageChanged, this, &UiTrace::messageShown);
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &UiTrace::focusChanged);
     connect(&navigator, &Navigator::pushed, this, &UiTrace::topChanged);
     connect(&navigator, &Navigator::popped, this, &UiTrace::topChanged);
@@ -89,6 +93,8 @@ void UiTrace::topChanged()
     if (!top)
         return;
     qCDebug(lcTrace).noquote() << "screen" << top->metaObject()->className();
+    if (auto *shell = qobject_cast<MainShell *>(top))
+        followShell(shell);
     auto *player = qobject_cast<PlayerScreen *>(top);
     if (player == m_player)
         return;
@@ -123,6 +129,74 @@ void UiTrace::playerChanged()
         return;
     m_lastPlayer = line;
     qCDebug(lcTrace).noquote() << line;
+}
+
+void UiTrace::messageShown()
+{
+    qCDebug(lcTrace).noquote() << QStringLiteral("message \"%1\"").arg(m_messages.text());
+}
+
+void UiTrace::followShell(MainShell *shell)
+{
+    if (shell == m_shell)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_shellConnections))
+        disconnect(connection);
+    m_shell = shell;
+    m_shellConnections = {
+        connect(shell, &MainShell::loadingChanged, this, &UiTrace::shellChanged),
+        connect(shell, &MainShell::catalogueChanged, this, &UiTrace::catalogueSet),
+        connect(shell->settings(), &SettingsScreen::accountChanged, this,
+                &UiTrace::accountChanged)};
+    shellChanged();
+}
+
+// Loading, or the lists the home page draws from once loaded: a list that failed is empty here.
+void UiTrace::shellChanged()
+{
+    if (!m_shell)
+        return;
+    if (m_shell->isLoading()) {
+        qCDebug(lcTrace).noquote() << "shell loading";
+        return;
+    }
+    qCDebug(lcTrace).noquote()
+        << QStringLiteral("shell shown: %1 slides, %2 events, %3 watching, %4 movies, %5 series, "
+                          "%6 movie categories, %7 series categories, %8 live categories")
+               .arg(m_shell->featuredSlides()->count())
+               .arg(m_shell->upcomingEvents()->count())
+               .arg(m_shell->continueWatching()->count())
+               .arg(m_shell->firstMovieCategoryItems()->count())
+               .arg(m_shell->firstSeriesCategoryItems()->count())
+               // Without the synthetic "all" chip each browser starts with.
+               .arg(std::max(0, m_shell->movieCategories()->count() - 1))
+               .arg(std::max(0, m_shell->seriesCategories()->count() - 1))
+               .arg(std::max(0, m_shell->liveCategories()->count() - 1));
+}
+
+// The moment the shell swaps in the lists of a load, all in one update: the pages rebuild what
+// they show from them.
+void UiTrace::catalogueSet()
+{
+    qCDebug(lcTrace).noquote() << "shell lists set";
+}
+
+// Where the settings page's account section stands: its rows, its spinner or its failure.
+void UiTrace::accountChanged()
+{
+    if (!m_shell)
+        return;
+    switch (m_shell->settings()->accountState()) {
+    case SettingsScreen::AccountLoading:
+        qCDebug(lcTrace).noquote() << "account loading";
+        break;
+    case SettingsScreen::AccountShown:
+        qCDebug(lcTrace).noquote() << "account shown";
+        break;
+    case SettingsScreen::AccountFailed:
+        qCDebug(lcTrace).noquote() << "account failed";
+        break;
+    }
 }
 
 void UiTrace::tick()

@@ -8,19 +8,24 @@
 #include <QTimer>
 #include <chrono>
 
+class MainShell;
+class Messages;
 class Navigator;
 class PlayerScreen;
 class QQuickWindow;
 
 // Tells a run driven from outside (keys sent to the real program) what the screen shows: the
 // accessible name of every control that takes the focus, each screen that comes on top, what the
-// player plays and from where, and every time the UI thread ran late by more than a frame.
-// Everything goes to the "velmora.trace" category; made only when that category is on.
+// player plays and from where, every time the UI thread ran late by more than a frame, each text
+// of the message bar, and for the main shell: when a load swaps in its lists, what it holds once
+// its loading view goes, and where its account information stands. Everything goes to the
+// "velmora.trace" category; made only when that category is on.
 class UiTrace : public QObject
 {
     Q_OBJECT
 public:
-    UiTrace(QQuickWindow *window, Navigator &navigator, QObject *parent = nullptr);
+    UiTrace(QQuickWindow *window, Navigator &navigator, Messages &messages,
+            QObject *parent = nullptr);
 
     static bool enabled();
     // The name a screen reader would say for `item`: its own, else its nearest named ancestor's.
@@ -30,6 +35,11 @@ private:
     void focusChanged();
     void topChanged();
     void playerChanged();
+    void messageShown();
+    void followShell(MainShell *shell);
+    void shellChanged();
+    void catalogueSet();
+    void accountChanged();
     void tick();
 
     QQuickWindow *m_window;
@@ -38,6 +48,9 @@ private:
     QMetaObject::Connection m_playerState;
     QMetaObject::Connection m_playerPosition;
     QPointer<QQuickItem> m_lastFocus;
+    Messages &m_messages;
+    QPointer<MainShell> m_shell;
+    QList<QMetaObject::Connection> m_shellConnections;
     QString m_lastPlayer;
     QTimer m_ticks;
     QElapsedTimer m_sinceTick;

@@ -1,7 +1,7 @@
 # Shared by the end-to-end runs of the real player against the demo panel (sourced, not run).
 # Gives: $work (a private folder that also holds the player's data), $base (the panel's address),
-# start_demo_panel, start_player LOG, start_signed_in_shell PANEL SIGNIN, key KEY...,
-# wait_for_line LOG TEXT, check_qml_log LOG.
+# start_demo_panel, restart_demo_panel, start_player LOG, start_signed_in_shell PANEL SIGNIN,
+# key KEY..., wait_for_line LOG TEXT, check_qml_log LOG.
 
 work=$(mktemp -d)
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
@@ -16,10 +16,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts the panel given as the first argument and sets $base.
-start_demo_panel() {
-  "$1" --port 0 >"$work/panel.out" 2>"$work/panel.log" &
-  pids+=($!)
+# Starts the panel given first on the port given second (0: any free one), with the options that
+# follow, and sets $base and $panel_pid.
+launch_demo_panel() {
+  local program=$1 port=$2
+  shift 2
+  rm -f "$work/panel.out"
+  "$program" --port "$port" "$@" >"$work/panel.out" 2>>"$work/panel.log" &
+  panel_pid=$!
+  pids+=("$panel_pid")
   base=""
   for _ in $(seq 100); do
     base=$(head -n1 "$work/panel.out" 2>/dev/null || true)
@@ -27,6 +32,21 @@ start_demo_panel() {
     sleep 0.1
   done
   [ -n "$base" ] || { echo "the demo panel did not start"; cat "$work/panel.log"; exit 1; }
+}
+
+# Starts the panel given as the first argument and sets $base.
+start_demo_panel() {
+  launch_demo_panel "$1" 0
+}
+
+# Stops the running panel and starts the one given first on the same address, with the options
+# that follow (--fault ...): the saved account keeps the panel's address.
+restart_demo_panel() {
+  local program=$1 port=${base##*:}
+  shift
+  kill "$panel_pid"
+  wait "$panel_pid" 2>/dev/null || true
+  launch_demo_panel "$program" "$port" "$@"
 }
 
 # Starts $player against the panel, its output in the given log, and waits for its window.

@@ -15,7 +15,7 @@ FocusScope {
     property bool compact: false
     readonly property string keyPrefix: profileId + "_" + title
     // False until the page lets this rail make its cards (one rail per frame, so a whole
-    // catalogue arriving at once does not freeze a frame). Once true it stays true.
+    // catalogue arriving at once does not freeze a frame).
     property bool ready: true
 
     signal cardActivated(int row)

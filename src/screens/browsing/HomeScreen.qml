@@ -155,6 +155,8 @@ FocusScope {
     }
 
     component HomeRail: ContentRail {
+        id: rail
+
         ready: false
         width: content.width
         height: implicitHeight
@@ -162,5 +164,11 @@ FocusScope {
         compact: root.compact
         onCardActivated: row => root.shell.openFromList(items, row)
         onActiveFocusChanged: if (activeFocus) root.reveal(this)
+
+        // A list that empties (a reload the panel failed) waits for its turn again, so a
+        // catalogue coming back is made over frames as the first one was, not all in one.
+        readonly property bool empty: rail.items.count === 0
+
+        onEmptyChanged: if (empty) rail.ready = false
     }
 }

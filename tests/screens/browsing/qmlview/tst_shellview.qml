@@ -102,6 +102,20 @@ Item {
             compare(rowOf(movies).count, 1);
         }
 
+        // A reload the panel failed empties the rails; lists that come back wait for their turn
+        // again rather than all making their cards in one frame.
+        function test_railsRefilledAfterEmptyingAreMadeOneAtATime() {
+            const lists = ["events", "movies", "series"];
+            lists.forEach(list => fill(list, 5));
+            lists.forEach(list => Fixture.fill(list, 0));
+            waitForRendering(view);
+            lists.forEach(list => Fixture.fill(list, 5));
+            verify(find("homePage").sectionWaiting);
+            verify(!railTitled("Series de Estreno").ready);
+            settle();
+            compare(rowOf(railTitled("Series de Estreno")).count, 5);
+        }
+
         function test_titlesWithPróximosAreRed_data() {
             return [{
                     "tag": "events rail",
