@@ -94,7 +94,6 @@ class TestPlayerScreen : public QObject
         auto screen = std::make_unique<PlayerScreen>(chosen, QStringLiteral("p1"), list, index,
                                                      services, &factory, &window);
         screen->hideDelay = 30ms;
-        screen->engines()->resumeDelay = 1ms;
         screen->restartHideTimer();
         screen->startPlayback();
         return screen;
@@ -323,7 +322,8 @@ private Q_SLOTS:
         QVERIFY(screen->engines()->mpv());
         QVERIFY(factory.log.contains(QStringLiteral("vlc dispose")));
         QVERIFY(factory.log.contains(QStringLiteral("mpv set cache-secs=0")));
-        QTRY_VERIFY(factory.log.contains(QStringLiteral("mpv seek 95")));
+        QVERIFY(
+            factory.log.contains(QStringLiteral("mpv open http://p/movie/u/pw/vod_2.m3u8 at 95")));
     }
 
     // A view outliving its screen during a pop transition may still call in.
