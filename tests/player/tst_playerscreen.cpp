@@ -284,8 +284,19 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->controlsVisible());
         QVERIFY(screen->handleKey(Qt::Key_Right)); // at the end: nothing
         QCOMPARE(screen->currentIndex(), 49);
+        // Every notification of the move shows the new channel loading, never with the state of
+        // the stream left behind, which played.
+        factory.vlcMade.last()->report(true);
+        QVERIFY(!screen->loading());
+        QList<bool> loadingOfNewChannel;
+        connect(screen.get(), &PlayerScreen::stateChanged, this, [&] {
+            if (screen->currentIndex() == 48)
+                loadingOfNewChannel << screen->loading();
+        });
         QVERIFY(screen->handleKey(Qt::Key_Left));
         QCOMPARE(screen->currentIndex(), 48);
+        QVERIFY(!loadingOfNewChannel.isEmpty());
+        QVERIFY(!loadingOfNewChannel.contains(false));
         QVERIFY(screen->controlsVisible());
         QCOMPARE(factory.vlcMade.size(), 1);
         QCOMPARE(factory.log.last(), QStringLiteral("vlc open http://p/live/u/pw/live_48.ts"));
