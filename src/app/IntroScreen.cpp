@@ -47,7 +47,7 @@ void IntroScreen::start()
 QCoro::Task<> IntroScreen::play()
 {
     QPointer<IntroScreen> self(this);
-    QCoro::Task<> opening = m_engine->open(m_introUrl);
+    QCoro::Task<> opening = m_engine->open(m_introUrl, 0);
     co_await std::move(opening);
     // The time limit counts from the moment the video was handed over, whatever came of it.
     if (self && !m_closed && !m_movedOn)

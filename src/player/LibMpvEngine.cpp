@@ -228,7 +228,7 @@ QCoro::Task<bool> LibMpvEngine::waitUntil(std::function<bool()> done,
     }
 }
 
-QCoro::Task<> LibMpvEngine::open(QString url)
+QCoro::Task<> LibMpvEngine::open(QString url, double startSeconds)
 {
     if (!m_core || m_disposed)
         co_return;
@@ -243,6 +243,10 @@ QCoro::Task<> LibMpvEngine::open(QString url)
     m_playbackStarted = false;
     m_fileLoaded = false;
     m_pendingSeek.reset();
+    // libmpv starts the file there itself: a seek once it plays would show its beginning first.
+    // Set for every file, since the option stays for the next one.
+    setPropertyNow(MpvNames::kStart, startSeconds > 0 ? QString::number(startSeconds, 'f', 3)
+                                                      : QStringLiteral("none"));
     const quint64 id = m_nextCommandId++;
     const QByteArray urlBytes = url.toUtf8();
     const char *argv[] = {MpvNames::kLoadFile.data(), urlBytes.constData(),

@@ -39,7 +39,7 @@ public:
     void markRenderContextReady();
 
     QCoro::Task<std::optional<QString>> setProperty(QString name, QString value) override;
-    QCoro::Task<> open(QString url) override;
+    QCoro::Task<> open(QString url, double startSeconds) override;
     void play() override;
     void pause() override;
     void playOrPause() override;

@@ -20,8 +20,9 @@ public:
 
     // Applies one libmpv property; yields the error text when it cannot be set.
     virtual QCoro::Task<std::optional<QString>> setProperty(QString name, QString value) = 0;
-    // Loads the URL and starts playing; completes once the engine has taken it.
-    virtual QCoro::Task<> open(QString url) = 0;
+    // Loads the URL and starts playing it at `startSeconds` (0: its beginning); completes once
+    // the engine has taken it.
+    virtual QCoro::Task<> open(QString url, double startSeconds) = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void playOrPause() = 0;

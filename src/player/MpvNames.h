@@ -50,6 +50,7 @@ inline constexpr Name kPausedForCache{"paused-for-cache"};
 inline constexpr Name kScale{"scale"};
 inline constexpr Name kSecondarySubVisibility{"secondary-sub-visibility"};
 inline constexpr Name kSigmoidUpscaling{"sigmoid-upscaling"};
+inline constexpr Name kStart{"start"};
 inline constexpr Name kSubAss{"sub-ass"};
 inline constexpr Name kSubText{"sub-text"};
 inline constexpr Name kSubVisibility{"sub-visibility"};

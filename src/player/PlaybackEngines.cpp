@@ -4,7 +4,6 @@
 #include "TrackChoice.h"
 #include "platform/DiagnosticLog.h"
 
-#include <QCoro/QCoroTimer>
 #include <QPointer>
 
 PlaybackEngines::PlaybackEngines(EngineFactory *factory, QString profileId,
@@ -108,20 +107,15 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item, bool muted)
     }
 
     const QString url = item.streamUrl();
-    QCoro::Task<> opening = engine->open(url);
+    // The resume position goes with the opening: a seek once the stream plays would first show
+    // its beginning.
+    const double resumeAt = item.lastPosition() >= 1 ? double(item.lastPosition()) : 0.0;
+    QCoro::Task<> opening = engine->open(url, resumeAt);
     co_await opening;
     if (!current())
         co_return;
     engine->setVolume(muted ? 0 : 100);
     m_audioCheck.stop();
-
-    if (item.lastPosition() >= 1) {
-        QCoro::Task<> delay = QCoro::sleepFor(resumeDelay);
-        co_await delay;
-        if (!current())
-            co_return;
-        engine->seek(double(item.lastPosition()));
-    }
 }
 
 void PlaybackEngines::startVlc(const ContentItem &item, bool muted)
@@ -186,8 +180,8 @@ void PlaybackEngines::recordProgress()
 bool PlaybackEngines::openInRunningEngine(const ContentItem &item)
 {
     recordProgress();
-    // A start still under way belongs to the item left behind: its resume seek and its
-    // cancelling of the no-audio check must not reach this one.
+    // A start still under way belongs to the item left behind: what it does once its stream is
+    // open (volume, cancelling the no-audio check) must not reach this one.
     ++m_generation;
     m_item = item;
     resetStreamState();
@@ -195,7 +189,7 @@ bool PlaybackEngines::openInRunningEngine(const ContentItem &item)
         if (!m_mpv)
             return false;
         // Not awaited, and no resume: the new item starts at its beginning.
-        m_mpv->open(item.streamUrl());
+        m_mpv->open(item.streamUrl(), 0);
         m_audioCheck.stop();
         if (item.isLive())
             armNoAudioCheck();
@@ -256,7 +250,7 @@ void PlaybackEngines::onStreamFailed(const QString &reason)
         if (m_vlc)
             m_vlc->open(liveTsUrl(m_item.streamUrl()));
         else if (m_mpv)
-            m_mpv->open(m_item.streamUrl());
+            m_mpv->open(m_item.streamUrl(), 0);
         return;
     }
     qCWarning(lcPlayer).noquote()

@@ -63,8 +63,8 @@ public:
     bool noAudio() const { return m_stream.noAudio; }
     bool playbackFailed() const { return m_stream.failed; }
 
-    // Playback of `item` from scratch, releasing whatever played before. Completes once the
-    // stream is opened and, for on-demand items, the resume seek is scheduled.
+    // Playback of `item` from scratch, releasing whatever played before; an on-demand item
+    // starts at its lastPosition. Completes once the stream is opened.
     QCoro::Task<> start(ContentItem item, bool muted);
     void release();
     void applyMute(bool muted);
@@ -83,8 +83,7 @@ public:
     // when the URL does not end with it.
     static QString liveTsUrl(const QString &url);
 
-    // The delays, shortened by tests.
-    std::chrono::milliseconds resumeDelay{300};
+    // The delay, shortened by tests.
     std::chrono::milliseconds noAudioDelay{5000};
     std::chrono::milliseconds steadyPlay{10000};
 

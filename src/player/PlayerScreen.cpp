@@ -283,10 +283,12 @@ void PlayerScreen::moveBy(int step)
     m_currentIndex = next;
     m_currentItem = m_items.at(next);
     m_controlsVisible = true;
-    Q_EMIT stateChanged();
-    readFavorite();
+    // The engines reset the stream's state (loading) before anyone hears of the move: no
+    // notification pairs the new item with the state of the stream left behind.
     if (!m_engines.openInRunningEngine(m_currentItem))
         m_engines.start(m_currentItem, m_muted);
+    Q_EMIT stateChanged();
+    readFavorite();
     restartHideTimer();
 }
 

@@ -12,10 +12,12 @@ FocusScope {
 
     required property PlayerScreen screen
     readonly property bool overlayShown: screen.controlsVisible && !screen.locked && !screen.pip
+    // "Salir" was chosen: the screen below takes the focus back while this view goes.
+    property bool leaving: false
 
     function placeFocus() {
         // An open dialog or menu keeps the focus; it is placed again when it closes.
-        if (trackMenu.opened || exitDialog.opened)
+        if (leaving || trackMenu.opened || exitDialog.opened)
             return;
         if (overlay.visible)
             overlay.takeFocus();
@@ -99,6 +101,7 @@ FocusScope {
         id: keySink
 
         objectName: "keySink"
+        Accessible.name: "Reproductor"
     }
 
     // 2. Loading, or why nothing plays; 3. no audio.
@@ -167,7 +170,10 @@ FocusScope {
         confirmText: "Salir"
         confirmFocusedLabelColor: Theme.accent
         dismissOnOutsideClick: true
-        onAnswered: yes => root.screen.answerExit(yes)
+        onAnswered: yes => {
+            root.leaving = yes;
+            root.screen.answerExit(yes);
+        }
         onClosed: root.placeFocus()
     }
     Connections {

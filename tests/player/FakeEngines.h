@@ -36,9 +36,10 @@ public:
             co_return QStringLiteral("property unavailable");
         co_return std::nullopt;
     }
-    QCoro::Task<> open(QString url) override
+    QCoro::Task<> open(QString url, double startSeconds) override
     {
-        calls << QStringLiteral("open ") + url;
+        calls << QStringLiteral("open ") + url +
+                     (startSeconds > 0 ? QStringLiteral(" at %1").arg(startSeconds) : QString());
         if (holdOpens) {
             auto finished = qCoro(this, &FakeMpvEngine::opensFinished, std::chrono::seconds(10));
             co_await finished;

@@ -102,7 +102,7 @@ private Q_SLOTS:
             if (choice.subtitle)
                 engine.setSubtitleTrack(*choice.subtitle);
         });
-        engine.open(movieUrl());
+        engine.open(movieUrl(), 0);
 
         QTRY_COMPARE_WITH_TIMEOUT(engine.tracks().audio.size(), 4, 15000);
         const TrackLists tracks = engine.tracks();
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(engine.setProperty(MpvNames::kVideoId, QStringLiteral("auto"))),
                  std::nullopt);
         QSignalSpy params(&engine, &MpvEngine::videoParamsChanged);
-        engine.open(movieUrl());
+        engine.open(movieUrl(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(
             !params.isEmpty() && params.last().at(0).value<VideoParams>().height, 15000);
         QCOMPARE(qualityLabelForHeight(params.last().at(0).value<VideoParams>().height),
@@ -138,11 +138,29 @@ private Q_SLOTS:
     void mpvSeeksToAResumePosition()
     {
         LibMpvEngine engine(silentMpv);
-        QCoro::waitFor(engine.open(movieUrl()));
+        QCoro::waitFor(engine.open(movieUrl(), 0));
         engine.seek(95);
         QTRY_VERIFY_WITH_TIMEOUT(engine.position() >= 95.0, 15000);
         QVERIFY(engine.position() < 105.0);
         QCOMPARE(qRound(engine.duration()), 120);
+    }
+
+    // A resumed stream starts where it was left, its beginning never played; the next file of
+    // the same engine starts at its own beginning.
+    void mpvOpensAtAResumePosition()
+    {
+        LibMpvEngine engine(silentMpv);
+        QList<double> positions;
+        connect(&engine, &MpvEngine::positionChanged, this,
+                [&positions](double seconds) { positions << seconds; });
+        QCoro::waitFor(engine.open(movieUrl(), 95));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() >= 96.0, 15000);
+        for (double seconds : std::as_const(positions))
+            QVERIFY2(seconds == 0 || seconds >= 94.9, // 0: no position yet
+                     qPrintable(QString::number(seconds)));
+
+        QCoro::waitFor(engine.open(movieUrl(), 0));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0 && engine.position() < 10.0, 15000);
     }
 
     void mpvRefusedPropertyReportsItsError()
@@ -162,7 +180,7 @@ private Q_SLOTS:
 
         auto engine = std::make_unique<LibMpvEngine>(silentMpv);
         view->setEngine(engine.get());
-        engine->open(movieUrl());
+        engine->open(movieUrl(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 1.0, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(hasColour(window.grabWindow()), 10000);
 
@@ -180,7 +198,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             auto engine = std::make_unique<LibMpvEngine>(silentMpv);
             view->setEngine(engine.get());
-            engine->open(movieUrl());
+            engine->open(movieUrl(), 0);
             QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.5, 15000);
             engine->dispose();
             engine.reset();
@@ -194,7 +212,7 @@ private Q_SLOTS:
 
         LibMpvEngine engine(silentMpv);
         QSignalSpy failed(&engine, &MpvEngine::errorOccurred);
-        engine.open(m_server->baseUrl() + QStringLiteral("/media/local.m3u8"));
+        engine.open(m_server->baseUrl() + QStringLiteral("/media/local.m3u8"), 0);
         QTest::qWait(3000);
         QVERIFY(engine.position() <= 0.0);
         QCOMPARE(engine.tracks().video.size(), 2); // only the pseudo-entries: nothing was read
@@ -224,7 +242,7 @@ private Q_SLOTS:
         DiagnosticLog::setSink(capture);
         {
             LibMpvEngine mpv(silentMpv);
-            mpv.open(QStringLiteral("http://127.0.0.1:1/movie/secretuser/secretpass/1.mp4"));
+            mpv.open(QStringLiteral("http://127.0.0.1:1/movie/secretuser/secretpass/1.mp4"), 0);
             LibVlcEngine vlc(silentVlc);
             vlc.open(QStringLiteral("http://127.0.0.1:1/live/secretuser/secretpass/1.ts"));
             QTRY_VERIFY_WITH_TIMEOUT(
@@ -292,7 +310,7 @@ private Q_SLOTS:
             if (live)
                 vlc->open(url);
             else
-                mpv->open(url);
+                mpv->open(url, 0);
         };
 
         open(dead);
@@ -318,7 +336,7 @@ private Q_SLOTS:
                 [&reports](bool buffering) { reports << buffering; });
         // Sent at half its pace, the six-second stream runs dry again and again.
         const qint64 halfPace = QFileInfo(QStringLiteral(MEDIA_DIR "/live.ts")).size() / 12;
-        engine.open(m_server->baseUrl() + QStringLiteral("/slow/%1/live.ts").arg(halfPace));
+        engine.open(m_server->baseUrl() + QStringLiteral("/slow/%1/live.ts").arg(halfPace), 0);
         // Played, ran dry, played again.
         const auto ranDryAndResumed = [&reports] {
             const qsizetype played = reports.indexOf(false);

@@ -33,7 +33,7 @@ private Q_SLOTS:
         if (withVideoOutput)
             engine->attachVideoOutput(); // no view: the render context never comes
         QCoro::Task<> opening =
-            engine->open(QStringLiteral("http://127.0.0.1:1/movie/someone/secret/1.mp4"));
+            engine->open(QStringLiteral("http://127.0.0.1:1/movie/someone/secret/1.mp4"), 0);
         QVERIFY(!opening.isReady());
         engine.reset();
         QTRY_VERIFY_WITH_TIMEOUT(opening.isReady(), 20000);

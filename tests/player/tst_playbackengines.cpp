@@ -81,7 +81,6 @@ private Q_SLOTS:
                    const QString &profile) {
                 recorded.append({item.id(), position, duration, profile});
             });
-        engines->resumeDelay = 20ms;
         engines->noAudioDelay = 20ms;
         engines->steadyPlay = 200ms;
     }
@@ -134,11 +133,10 @@ private Q_SLOTS:
     {
         QCoro::waitFor(
             engines->start(movie(95, QStringLiteral("http://p/movie/u/pw/1.m3u8")), true));
-        QCOMPARE(
-            factory.log,
-            (QStringList{"mpv set cache-secs=0", "mpv set cache-pause=no", "mpv set index=fast",
-                         "mpv set demuxer-lavf-probesize=65536",
-                         "mpv open http://p/movie/u/pw/1.m3u8", "mpv volume 0", "mpv seek 95"}));
+        QCOMPARE(factory.log,
+                 (QStringList{"mpv set cache-secs=0", "mpv set cache-pause=no",
+                              "mpv set index=fast", "mpv set demuxer-lavf-probesize=65536",
+                              "mpv open http://p/movie/u/pw/1.m3u8 at 95", "mpv volume 0"}));
         QVERIFY(engines->showsMpvPicture());
     }
 
@@ -146,16 +144,8 @@ private Q_SLOTS:
     {
         QCoro::waitFor(engines->start(movie(0), false));
         QVERIFY(!factory.log.join(u'|').contains(QStringLiteral("seek")));
+        QVERIFY(factory.log.contains(QStringLiteral("mpv open http://p/movie/u/pw/1.mp4")));
         QVERIFY(factory.log.contains(QStringLiteral("mpv volume 100")));
-    }
-
-    void closingInsideTheResumeDelaySeeksNothing()
-    {
-        engines->resumeDelay = 200ms;
-        auto task = engines->start(movie(95), false); // waits in the resume delay
-        engines->release();
-        QTest::qWait(300);
-        QVERIFY(!factory.log.join(u'|').contains(QStringLiteral("seek")));
     }
 
     void aRefusedPropertyLogsOnceAndSkipsTheRest()

@@ -94,7 +94,6 @@ class TestPlayerScreen : public QObject
         auto screen = std::make_unique<PlayerScreen>(chosen, QStringLiteral("p1"), list, index,
                                                      services, &factory, &window);
         screen->hideDelay = 30ms;
-        screen->engines()->resumeDelay = 1ms;
         screen->restartHideTimer();
         screen->startPlayback();
         return screen;
@@ -286,8 +285,19 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->controlsVisible());
         QVERIFY(screen->handleKey(Qt::Key_Right)); // at the end: nothing
         QCOMPARE(screen->currentIndex(), 49);
+        // Every notification of the move shows the new channel loading, never with the state of
+        // the stream left behind, which played.
+        factory.vlcMade.last()->report(true);
+        QVERIFY(!screen->loading());
+        QList<bool> loadingOfNewChannel;
+        connect(screen.get(), &PlayerScreen::stateChanged, this, [&] {
+            if (screen->currentIndex() == 48)
+                loadingOfNewChannel << screen->loading();
+        });
         QVERIFY(screen->handleKey(Qt::Key_Left));
         QCOMPARE(screen->currentIndex(), 48);
+        QVERIFY(!loadingOfNewChannel.isEmpty());
+        QVERIFY(!loadingOfNewChannel.contains(false));
         QVERIFY(screen->controlsVisible());
         QCOMPARE(factory.vlcMade.size(), 1);
         QCOMPARE(factory.log.last(), QStringLiteral("vlc open http://p/live/u/pw/live_48.ts"));
@@ -325,7 +335,8 @@ private Q_SLOTS:
         QVERIFY(screen->engines()->mpv());
         QVERIFY(factory.log.contains(QStringLiteral("vlc dispose")));
         QVERIFY(factory.log.contains(QStringLiteral("mpv set cache-secs=0")));
-        QTRY_VERIFY(factory.log.contains(QStringLiteral("mpv seek 95")));
+        QVERIFY(
+            factory.log.contains(QStringLiteral("mpv open http://p/movie/u/pw/vod_2.m3u8 at 95")));
     }
 
     // A view outliving its screen during a pop transition may still call in.

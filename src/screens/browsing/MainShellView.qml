@@ -174,9 +174,15 @@ FocusScope {
     LogoutConfirmDialog {
         id: logoutDialog
 
+        // Signing out: the sign-in screen takes the focus while this view goes.
+        property bool leaving: false
+
         objectName: "logoutDialog"
-        onAnswered: yes => root.screen.answerLogout(yes)
-        onClosed: rail.forceActiveFocus()
+        onAnswered: yes => {
+            logoutDialog.leaving = yes;
+            root.screen.answerLogout(yes);
+        }
+        onClosed: if (!logoutDialog.leaving) rail.forceActiveFocus()
     }
 
     ExitConfirmDialog {

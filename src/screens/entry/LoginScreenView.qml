@@ -27,6 +27,17 @@ FocusScope {
         root.screen.signIn(userField.text, passwordField.text);
     }
 
+    // No field takes the focus by itself, so that no on-screen keyboard rises unasked; with the
+    // notice accepted before (after signing out) nothing would then have it, and an arrow key
+    // is how a remote reaches the fields.
+    Keys.onPressed: event => {
+        const arrow = event.key === Qt.Key_Down || event.key === Qt.Key_Up;
+        if (arrow && root.Window.activeFocusItem === root) {
+            userField.forceActiveFocus();
+            event.accepted = true;
+        }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.background

@@ -88,6 +88,8 @@ Item {
         function test_arrowsZapWhileTheOverlayIsHidden() {
             const view = makeView(true, 5);
             tryVerify(() => !shown(view, "overlay"), 2000);
+            // The player itself holds the focus, under a name of its own.
+            compare(focusedName(), "Reproductor");
             keyClick(Qt.Key_Right);
             compare(view.screen.currentIndex, 1);
             verify(shown(view, "overlay")); // a move shows the new title
@@ -277,6 +279,11 @@ Item {
             tryVerify(() => Qt.colorEqual(dialog.confirmButton.contentItem.color, Theme.accent), 2000);
             keyClick(Qt.Key_Return);
             verify(!view.screen.exitConfirmationOpen);
+            // The screen below takes the focus back at once; the closing question must not pull
+            // it into the view that is going.
+            host.forceActiveFocus();
+            tryVerify(() => !dialog.visible, 2000);
+            verify(host.activeFocus);
         }
 
         function test_lockedScreenShowsOnlyTheUnlockButton() {

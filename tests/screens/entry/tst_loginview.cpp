@@ -35,12 +35,15 @@ public:
     LoginScreen *screen() const { return m_screen.get(); }
     int keyboardShown() const { return m_keyboard.shown; }
 
-    Q_INVOKABLE void reset()
+    // With `termsAccepted`, as after signing out: the notice was accepted before.
+    Q_INVOKABLE void reset(bool termsAccepted = false)
     {
         m_screen.reset();
         m_services.reset();
         m_state = std::make_unique<StateFixture>();
         m_services = std::make_unique<Services>(*m_state);
+        if (termsAccepted)
+            QVERIFY(awaitTask(m_services->terms.setTermsAccepted()));
         m_keyboard.shown = 0;
         m_screen = std::make_unique<LoginScreen>(
             LoginScreen::Services{m_services->panel, m_services->vendor, m_services->terms,

@@ -326,6 +326,18 @@ Item {
             compare(find("rail").selectedPage, 3);
         }
 
+        // Signing out: the next screen takes the focus at once; the closing question must not pull
+        // it back into this view.
+        function test_logoutAnsweredYesLeavesTheFocusToTheNextScreen() {
+            Fixture.shell.selectPage(8);
+            const dialog = find("logoutDialog");
+            tryCompare(dialog, "opened", true);
+            keyClick(Qt.Key_Return);
+            host.forceActiveFocus();
+            tryCompare(dialog, "visible", false);
+            verify(host.activeFocus);
+        }
+
         function test_backAsksBeforeLeaving() {
             verify(Fixture.shell.handleBack());
             const dialog = find("exitDialog");

@@ -72,6 +72,22 @@ Item {
             compare(focusedName(), "Usuario");
         }
 
+        // The notice accepted before, as after signing out: no field takes the focus by itself,
+        // and an arrow key reaches the user field.
+        function test_anArrowReachesTheUserFieldWhenNoneHasTheFocus() {
+            Fixture.reset(true);
+            const signedOut = createTemporaryObject(viewComponent, host);
+            signedOut.forceActiveFocus();
+            wait(400); // past the delay after an acceptance
+            verify(!signedOut.termsDialog.opened);
+            compare(focusedName(), "");
+            keyClick(Qt.Key_Down);
+            compare(focusedName(), "Usuario");
+            compare(Fixture.keyboardShown, 0);
+            keyClick(Qt.Key_Down);
+            compare(focusedName(), "Contraseña");
+        }
+
         function test_eyeRevealsAndHidesWithoutChangingTheText() {
             const password = find("passwordField");
             password.text = "secreto";
