@@ -62,6 +62,9 @@ LibMpvEngine::Options LibMpvEngine::instanceOptions()
         {MpvNames::kPause, QStringLiteral("yes")},
         {MpvNames::kKeepOpen, QStringLiteral("yes")},
         {MpvNames::kAudioDisplay, QStringLiteral("no")},
+        // A machine without a sound device still plays at the right pace, silently, instead of
+        // trying the device again at every file and track change.
+        {MpvNames::kAudioFallbackToNull, QStringLiteral("yes")},
         {MpvNames::kNetworkTimeout, QStringLiteral("5")},
         {MpvNames::kScale, QStringLiteral("bilinear")},
         {MpvNames::kDownscale, QStringLiteral("bilinear")},

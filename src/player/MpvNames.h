@@ -15,6 +15,7 @@ using Name = QLatin1StringView;
 
 // Options and properties.
 inline constexpr Name kAudioDisplay{"audio-display"};
+inline constexpr Name kAudioFallbackToNull{"audio-fallback-to-null"};
 inline constexpr Name kAudioId{"aid"};
 inline constexpr Name kAudioOutput{"ao"};
 inline constexpr Name kCache{"cache"};
