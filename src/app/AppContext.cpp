@@ -2,6 +2,7 @@
 
 #include "IntroScreen.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/MemoryPolicy.h"
 #include "player/PlayerScreen.h"
 #include "screens/browsing/MainShell.h"
 #include "screens/browsing/SeriesDetailScreen.h"
@@ -9,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QQuickWindow>
+#include <QTimer>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -19,6 +22,9 @@ const QUrl kPlayerView(QStringLiteral("qrc:/qt/qml/Velmora/Player/PlayerScreenVi
 const QUrl kIntroView(QStringLiteral("qrc:/qt/qml/Velmora/App/IntroScreenView.qml"));
 const QUrl kShellView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/MainShellView.qml"));
 const QUrl kLoginView(QStringLiteral("qrc:/qt/qml/Velmora/Entry/LoginScreenView.qml"));
+// Time for a closed player's engines to stop their threads.
+constexpr std::chrono::seconds kEnginesGone{3};
+
 const QUrl kSeriesView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/SeriesDetailScreenView.qml"));
 
 } // namespace
@@ -184,4 +190,7 @@ QCoro::Task<> AppContext::openPlayer(ContentItem item, QString profileId, QList<
         const bool saved = co_await std::move(save);
         Q_UNUSED(saved);
     }
+    // The engines shut down on their own threads meanwhile; what they freed goes back once
+    // they are done.
+    QTimer::singleShot(kEnginesGone, qApp, &MemoryPolicy::releaseFreed);
 }

@@ -10,4 +10,10 @@ namespace MemoryPolicy {
 // Does nothing where the C library has no such setting.
 void apply();
 
+// Hands the heap's free pages back to the system, on a worker thread. Called once a large,
+// short-lived user is gone (a closed player's engines, their decoders and caches): the memory it
+// freed otherwise stays with the process, scattered over the threads' heaps. Does nothing where
+// the C library has no such call.
+void releaseFreed();
+
 } // namespace MemoryPolicy
