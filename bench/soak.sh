@@ -51,6 +51,8 @@ sample() {
   local now rss
   now=$(date +%s)
   [ "$now" -ge "$next_sample" ] || return 0
+  # Past the moment a closed player's memory goes back to the system.
+  sleep 5
   rss=$(awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$player_pid/status")
   echo "$(((now - started) / 60)),$rss" >>"$out/rss.csv"
   next_sample=$((next_sample + 60))
@@ -61,8 +63,12 @@ sample() {
 leave_player() {
   local mark
   mark=$(lines)
-  key Escape
-  wait_after "$mark" 'focus "Salir"\|screen MainShell' 20
+  # With the controls still shown, Escape only leaves full screen: pressed again then.
+  for _ in 1 2 3; do
+    key Escape
+    wait_after "$mark" 'focus "Salir"\|screen MainShell' 8 2>/dev/null && break
+  done
+  wait_after "$mark" 'focus "Salir"\|screen MainShell' 1
   if tail -n +"$((mark + 1))" "$log" | grep -q 'focus "Salir"'; then
     key Return
   fi

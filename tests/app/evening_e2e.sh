@@ -153,6 +153,19 @@ start_demo_panel "$panel"
 xset r off
 start_player "$log"
 
+# From the user field: the demo account typed in, signed in, the shell's catalogue shown.
+sign_in() {
+  xdotool type --delay 60 "demo"
+  key Down
+  expect_focus "Contraseña"
+  xdotool type --delay 60 "demo"
+  key Down
+  expect_focus "INICIAR SESIÓN"
+  key Return
+  expect_screen MainShell 60
+  expect "catalogue shown" 90
+}
+
 # 1. First start: the intro plays out by itself; the sign-in screen opens with the terms over it.
 expect_screen IntroScreen
 expect_screen LoginScreen 60
@@ -161,15 +174,7 @@ sleep 1.5
 press_until Down "Aceptar y Continuar" 40 5
 key Return
 expect_focus "Usuario"
-xdotool type --delay 60 "demo"
-key Down
-expect_focus "Contraseña"
-xdotool type --delay 60 "demo"
-key Down
-expect_focus "INICIAR SESIÓN"
-key Return
-expect_screen MainShell 60
-expect "catalogue shown" 90
+sign_in
 sleep 1
 
 # 2. Down to the events rail's first card, Left to the rail on "Inicio" (Left on the carousel
@@ -474,15 +479,7 @@ key Down
 expect_focus "Usuario"
 
 # 12. Signing in again leads to the shell and its catalogue.
-xdotool type --delay 60 "demo"
-key Down
-expect_focus "Contraseña"
-xdotool type --delay 60 "demo"
-key Down
-expect_focus "INICIAR SESIÓN"
-key Return
-expect_screen MainShell 60
-expect "catalogue shown" 90
+sign_in
 
 kill "$player_pid"
 wait "$player_pid" 2>/dev/null || true

@@ -47,8 +47,11 @@ restart_demo_panel() {
 
 # Starts $player against the panel, its output in the given log, and waits for its window.
 start_player() {
+  # Without a sound card libVLC asks the sound library again and again, whose complaints
+  # (hundreds of lines a second) are left out of the log; $! stays the player's own.
   "$player" --vendor-endpoint "$base" --panel-server "$base" \
-    --placeholder-image-endpoint "$base" --image-proxy-endpoint "$base" >"$1" 2>&1 &
+    --placeholder-image-endpoint "$base" --image-proxy-endpoint "$base" \
+    > >(grep --line-buffered -v '^ALSA lib ' >"$1") 2>&1 &
   player_pid=$!
   pids+=("$player_pid")
   for _ in $(seq 200); do
