@@ -290,11 +290,14 @@ private Q_SLOTS:
         factory.vlcMade.last()->report(true);
         QVERIFY(!screen->loading());
         QList<bool> loadingOfNewChannel;
-        connect(screen.get(), &PlayerScreen::stateChanged, this, [&] {
-            if (screen->currentIndex() == 48)
-                loadingOfNewChannel << screen->loading();
-        });
+        // Disconnected before the list goes: closing the screen notifies again.
+        const QMetaObject::Connection watching =
+            connect(screen.get(), &PlayerScreen::stateChanged, this, [&] {
+                if (screen->currentIndex() == 48)
+                    loadingOfNewChannel << screen->loading();
+            });
         QVERIFY(screen->handleKey(Qt::Key_Left));
+        disconnect(watching);
         QCOMPARE(screen->currentIndex(), 48);
         QVERIFY(!loadingOfNewChannel.isEmpty());
         QVERIFY(!loadingOfNewChannel.contains(false));
