@@ -84,19 +84,22 @@ mark=$(lines)
 key Down
 wait_after "$mark" 'focus ".*[0-9]:[0-9][0-9]'
 live_zaps=0
+live_stuck=0
 movie_opens=0
 movie_failures=0
 while [ $(($(date +%s) - started)) -lt $((minutes * 60)) ]; do
   sample
   # A live channel, zapped three times with Right once the controls have hidden.
+  # A channel that neither plays nor fails within a minute (libVLC still waiting) is counted
+  # and zapped past like any other.
   mark=$(lines)
   key Return
-  wait_after "$mark" 'player ".*" live'
+  wait_after "$mark" 'player ".*" \(live\|failed\)' || live_stuck=$((live_stuck + 1))
   for _ in 1 2 3; do
     sleep 6
     mark=$(lines)
     key Right
-    wait_after "$mark" 'player ".*" live'
+    wait_after "$mark" 'player ".*" \(live\|failed\)' || live_stuck=$((live_stuck + 1))
     live_zaps=$((live_zaps + 1))
   done
   sleep 6
@@ -128,13 +131,15 @@ sample
 
 echo "minute,rss_mb"
 cat "$out/rss.csv"
-awk -F, -v zaps="$live_zaps" -v opens="$movie_opens" -v failures="$movie_failures" '
+awk -F, -v zaps="$live_zaps" -v stuck="$live_stuck" -v opens="$movie_opens" \
+  -v failures="$movie_failures" '
   $1 >= 5 && base == "" { base = $2 }
   { last = $2; if ($1 >= 5 && $2 > peak) peak = $2 }
   END {
     printf "after minute 5: start %.1f MB, end %.1f MB, growth %.1f MB, peak growth %.1f MB\n",
            base, last, last - base, peak - base
-    printf "live zaps %d, movie opens %d (%d of them failed to load)\n", zaps, opens, failures
+    printf "live zaps %d (%d channels still loading after a minute), movie opens %d (%d of them failed to load)\n",
+           zaps, stuck, opens, failures
   }' "$out/rss.csv"
 grep -o 'stall [0-9.]* ms, busy [0-9.]* ms' "$log" | awk '
   { if ($5 > worst) worst = $5; if ($2 > late) late = $2; if ($5 > 16) over++ }
