@@ -22,10 +22,10 @@ const QUrl kPlayerView(QStringLiteral("qrc:/qt/qml/Velmora/Player/PlayerScreenVi
 const QUrl kIntroView(QStringLiteral("qrc:/qt/qml/Velmora/App/IntroScreenView.qml"));
 const QUrl kShellView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/MainShellView.qml"));
 const QUrl kLoginView(QStringLiteral("qrc:/qt/qml/Velmora/Entry/LoginScreenView.qml"));
+const QUrl kSeriesView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/SeriesDetailScreenView.qml"));
+
 // Time for a closed player's engines to stop their threads.
 constexpr std::chrono::seconds kEnginesGone{3};
-
-const QUrl kSeriesView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/SeriesDetailScreenView.qml"));
 
 } // namespace
 
