@@ -3,6 +3,8 @@
 #include "platform/WindowControl.h"
 
 #include <QPointer>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentItem> items, int index,
@@ -17,10 +19,7 @@ PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentIte
     , m_engines(engineFactory, std::move(profileId), m_services.recordProgress)
 {
     m_hideTimer.setSingleShot(true);
-    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
-        if (!m_locked && !m_pip)
-            setControlsVisible(false);
-    });
+    connect(&m_hideTimer, &QTimer::timeout, this, &PlayerScreen::hideTimerFired);
     connect(&m_engines, &PlaybackEngines::enginesChanged, this, &PlayerScreen::watchEngines);
     connect(&m_engines, &PlaybackEngines::streamStateChanged, this, &PlayerScreen::stateChanged);
     connect(&m_engines, &PlaybackEngines::tracksChanged, this, &PlayerScreen::tracksChanged);
@@ -135,8 +134,27 @@ QString PlayerScreen::formatTime(qint64 seconds)
 
 void PlayerScreen::restartHideTimer()
 {
-    if (!m_closed)
-        m_hideTimer.start(hideDelay);
+    if (m_closed)
+        return;
+    m_hideGraceGiven = false;
+    m_sinceHideTimerStart.start();
+    m_hideTimer.start(hideDelay);
+}
+
+void PlayerScreen::hideTimerFired()
+{
+    // A timer that fires late means the UI thread was held up, and keys pressed meanwhile are
+    // still queued behind it: they are given a moment to count before the controls go (else a
+    // Right meant for the next button would zap a live channel).
+    using namespace std::chrono_literals;
+    const auto late = std::chrono::milliseconds(m_sinceHideTimerStart.elapsed()) - hideDelay;
+    if (late > 200ms && !m_hideGraceGiven) {
+        m_hideGraceGiven = true;
+        m_hideTimer.start(std::min<std::chrono::milliseconds>(hideDelay, 1s));
+        return;
+    }
+    if (!m_locked && !m_pip)
+        setControlsVisible(false);
 }
 
 void PlayerScreen::lock()
@@ -189,6 +207,7 @@ QCoro::Task<> PlayerScreen::toggleFavoriteTask()
 void PlayerScreen::toggleFavorite()
 {
     toggleFavoriteTask();
+    restartHideTimer();
 }
 
 void PlayerScreen::toggleMute()

@@ -6,6 +6,7 @@
 #include "screens/components/Screen.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
@@ -150,6 +151,7 @@ private:
     QCoro::Task<> toggleFavoriteTask();
     void watchEngines();
     void setControlsVisible(bool visible);
+    void hideTimerFired();
     void fillTrackMenu();
 
     QList<ContentItem> m_items;
@@ -159,6 +161,8 @@ private:
     WindowControl *m_window;
     PlaybackEngines m_engines;
     QTimer m_hideTimer;
+    QElapsedTimer m_sinceHideTimerStart;
+    bool m_hideGraceGiven = false;
     QList<QMetaObject::Connection> m_engineConnections;
     TrackListModel m_trackMenu;
     bool m_trackMenuOpen = false;

@@ -149,8 +149,6 @@ expect_position() {
 }
 
 start_demo_panel "$panel"
-# Keys are taps: a loaded machine must not turn one into a held, repeating key.
-xset r off
 start_player "$log"
 
 # From the user field: the demo account typed in, signed in, the shell's catalogue shown.

@@ -31,12 +31,12 @@ export QT_LOGGING_RULES="velmora.trace.debug=true"
 log="$work/player.log"
 phase=setup
 
-# A failure names the phase, shows the end of the trace, and keeps the player's log beside the
-# screenshots.
+# A failure names the phase, shows the end of the trace (short stalls of little work left out),
+# and keeps the player's log beside the screenshots.
 fail() {
   echo "$phase: $*"
   echo "window with the keyboard: $(xdotool getwindowfocus getwindowname 2>&1)"
-  grep -v 'stall [0-9.]* ms, busy [0-9]\.' "$log" | grep '^\[velmora' | tail -n 40
+  grep -vE 'stall [0-9]{1,2}\.[0-9] ms, busy [0-9]\.' "$log" | grep '^\[velmora' | tail -n 40
   cp "$log" "$shots/faults-failed-$(basename "$log")"
   exit 1
 }

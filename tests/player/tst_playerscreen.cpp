@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -155,6 +156,13 @@ private Q_SLOTS:
         QVERIFY(screen->controlsVisible());
         screen->click();
         QVERIFY(!screen->controlsVisible());
+
+        // The UI thread held up past the delay: keys queued meanwhile get a moment first.
+        screen->click();
+        QThread::msleep(300);
+        QCoreApplication::processEvents();
+        QVERIFY(screen->controlsVisible());
+        QTRY_VERIFY(!screen->controlsVisible());
     }
 
     void escapeLeavesFullScreenOrAsksToLeave()
