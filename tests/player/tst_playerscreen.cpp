@@ -4,8 +4,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 using namespace std::chrono_literals;
 
