@@ -5,6 +5,10 @@
 //   window_first_frame_ms  process start to the minimal window's first frame
 //   first_frame_ms         process start to the player's first frame (the intro)
 //   ratio                  first_frame_ms / window_first_frame_ms (goal: at most 1.5)
+//   window_libmpv_first_frame_ms
+//                          the minimal window that loads libmpv before it shows: what the player
+//                          cannot go below, since its window shows nothing before libmpv loaded
+//   ratio_to_libmpv_window first_frame_ms / window_libmpv_first_frame_ms
 //   shell_to_home_ms       the main shell on top to its home page filled from the demo panel
 //                          (with a saved account; the intro before it and the loading bar's own
 //                          pace after it are deliberate waits and are left out)
@@ -103,10 +107,13 @@ int main(int argc, char **argv)
     QProcessEnvironment common = QProcessEnvironment::systemEnvironment();
     common.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
 
-    std::vector<double> windowFrames, playerFrames, shellToHome, processToHome;
+    std::vector<double> windowFrames, mpvWindowFrames, playerFrames, shellToHome, processToHome;
     for (int round = 0; round <= rounds; ++round) {
         const Moments window = timeRun(bin + QStringLiteral("/bench_startup_window"), {}, common,
                                        {QStringLiteral("first frame")});
+        const Moments mpvWindow =
+            timeRun(bin + QStringLiteral("/bench_startup_window"), {QStringLiteral("--libmpv")},
+                    common, {QStringLiteral("first frame")});
 
         QTemporaryDir data;
         QProcessEnvironment environment = common;
@@ -126,18 +133,22 @@ int main(int argc, char **argv)
                     environment,
                     {QStringLiteral("first frame"), QStringLiteral("screen MainShell"),
                      QStringLiteral("catalogue loaded")});
-        if (!window.count("first frame") || player.size() != 3) {
+        if (!window.count("first frame") || !mpvWindow.count("first frame") || player.size() != 3) {
             std::fprintf(stderr, "round %d: a run did not reach every moment\n", round);
             return 1;
         }
         if (round == 0)
             continue; // the disk cache warms up
         windowFrames.push_back(window.at("first frame"));
+        mpvWindowFrames.push_back(mpvWindow.at("first frame"));
         playerFrames.push_back(player.at("first frame"));
         shellToHome.push_back(player.at("catalogue loaded") - player.at("screen MainShell"));
         processToHome.push_back(player.at("catalogue loaded"));
-        std::fprintf(stderr, "round %d: window %.0f ms, player %.0f ms, shell to home %.0f ms\n",
-                     round, windowFrames.back(), playerFrames.back(), shellToHome.back());
+        std::fprintf(stderr,
+                     "round %d: window %.0f ms, window with libmpv %.0f ms, player %.0f ms, shell "
+                     "to home %.0f ms\n",
+                     round, windowFrames.back(), mpvWindowFrames.back(), playerFrames.back(),
+                     shellToHome.back());
     }
     panel.kill();
     panel.waitForFinished();
@@ -147,6 +158,9 @@ int main(int argc, char **argv)
     std::printf("window_first_frame_ms %8.1f\n", window);
     std::printf("first_frame_ms        %8.1f\n", first);
     std::printf("ratio                 %8.2f\n", first / window);
+    const double mpvWindow = median(mpvWindowFrames);
+    std::printf("window_libmpv_first_frame_ms %8.1f\n", mpvWindow);
+    std::printf("ratio_to_libmpv_window       %8.2f\n", first / mpvWindow);
     std::printf("shell_to_home_ms      %8.1f\n", median(shellToHome));
     std::printf("process_to_home_ms    %8.1f\n", median(processToHome));
     return 0;

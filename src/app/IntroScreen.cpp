@@ -37,6 +37,8 @@ void IntroScreen::start()
     if (m_started || m_closed)
         return;
     m_started = true;
+    // The view attaches its picture now, before the video is opened.
+    Q_EMIT startedChanged();
     if (!m_engine) {
         QCoro::Task<> leaving = moveOn();
         return;

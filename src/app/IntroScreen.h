@@ -22,6 +22,7 @@ class IntroScreen : public Screen
     QML_UNCREATABLE("Opened by the navigator")
     Q_PROPERTY(MpvEngine *engine READ engine CONSTANT)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
 
 public:
     // True when a readable account is saved.
@@ -37,6 +38,9 @@ public:
 
     MpvEngine *engine() const { return m_engine.get(); }
     bool failed() const { return m_failed; }
+    // The view draws the video only from here on: the first frame goes out without waiting for
+    // libmpv's renderer, which is made on the frame after.
+    bool started() const { return m_started; }
 
     // Opens the video; called once the view has been drawn (libmpv needs its picture surface).
     Q_INVOKABLE void start();
@@ -49,6 +53,7 @@ public:
 
 Q_SIGNALS:
     void failedChanged();
+    void startedChanged();
     // The intro is over; the next screen depends on whether an account is saved.
     void finished(bool accountSaved);
 

@@ -15,10 +15,15 @@ FocusScope {
         color: "black"
     }
 
-    MpvVideoView {
+    // Made once the screen starts, after the first frame.
+    Loader {
         anchors.fill: parent
-        visible: !root.screen.failed && root.screen.engine !== null
-        engine: root.screen.engine
+        active: root.screen.started && root.screen.engine !== null
+        visible: !root.screen.failed
+
+        sourceComponent: MpvVideoView {
+            engine: root.screen.engine
+        }
     }
 
     Spinner {

@@ -108,7 +108,16 @@ private Q_SLOTS:
         factory.holdOpens = true;
         auto screen = makeScreen(factory, true);
         QSignalSpy finished(screen.get(), &IntroScreen::finished);
+        // The view makes its picture when the screen starts, which must come before the video
+        // is opened (libmpv gives a file opened without a picture none).
+        bool openedBeforeStart = false;
+        connect(screen.get(), &IntroScreen::startedChanged, this, [&] {
+            openedBeforeStart = factory.log.contains(QStringLiteral("mpv open ") + kIntro);
+        });
+        QVERIFY(!screen->started());
         screen->start();
+        QVERIFY(screen->started());
+        QVERIFY(!openedBeforeStart);
         QTest::qWait(150); // three time limits while the server is slow
         QCOMPARE(finished.size(), 0);
         factory.mpvMade.first()->finishOpens();
