@@ -3,8 +3,11 @@
 #include "MpvEngine.h"
 #include "VlcEngine.h"
 
+#include <QFuture>
 #include <QStringList>
 #include <memory>
+
+class MpvCore;
 
 // Creates the engines; tests substitute fakes, and the engine tests a silent audio output.
 class EngineFactory
@@ -24,16 +27,21 @@ public:
     {
         QList<QPair<QString, QString>> mpv;
         QStringList vlc;
+        bool spareMpvCore = false;
     };
 
-    NativeEngineFactory() = default;
-    explicit NativeEngineFactory(TestOptions options)
-        : m_options(std::move(options))
-    {}
+    // The player's: each libmpv engine is given a core made beforehand on another thread (made
+    // on the UI thread, it held that thread for 10 to 15 ms in the frame after a player opened).
+    NativeEngineFactory();
+    explicit NativeEngineFactory(TestOptions options);
+    ~NativeEngineFactory() override;
 
     std::unique_ptr<MpvEngine> createMpv() override;
     std::unique_ptr<VlcEngine> createVlc() override;
 
 private:
     TestOptions m_options;
+    // The core the next libmpv engine gets, made or being made; none before the first engine,
+    // so that nothing of libmpv runs before start-up asked for it.
+    QFuture<std::shared_ptr<MpvCore>> m_spareMpvCore;
 };

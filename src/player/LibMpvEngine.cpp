@@ -94,15 +94,14 @@ LibMpvEngine::Options LibMpvEngine::instanceOptions()
     };
 }
 
-LibMpvEngine::LibMpvEngine(const Options &extraOptions, QObject *parent)
-    : MpvEngine(parent)
-    , m_core(MpvCore::create())
+std::shared_ptr<MpvCore> LibMpvEngine::prepareCore(const Options &extraOptions)
 {
-    if (!m_core) {
+    std::shared_ptr<MpvCore> core = MpvCore::create();
+    if (!core) {
         qCWarning(lcMpv) << "no libmpv core could be created";
-        return;
+        return nullptr;
     }
-    mpv_handle *h = m_core->handle();
+    mpv_handle *h = core->handle();
     mpv().set_option_string(h, MpvNames::kVideoId.data(), "no");
     // The probe for CUDA interop costs time and finds nothing on the machines we target.
     mpv().set_option_string(h, MpvNames::kGpuHwdecInterop.data(), "no");
@@ -117,9 +116,22 @@ LibMpvEngine::LibMpvEngine(const Options &extraOptions, QObject *parent)
     }
     if (const int error = mpv().initialize(h); error < 0) {
         qCWarning(lcMpv) << "libmpv did not initialise:" << mpv().error_string(error);
-        m_core.reset();
-        return;
+        return nullptr;
     }
+    return core;
+}
+
+LibMpvEngine::LibMpvEngine(const Options &extraOptions, QObject *parent)
+    : LibMpvEngine(prepareCore(extraOptions), parent)
+{}
+
+LibMpvEngine::LibMpvEngine(std::shared_ptr<MpvCore> preparedCore, QObject *parent)
+    : MpvEngine(parent)
+    , m_core(std::move(preparedCore))
+{
+    if (!m_core)
+        return;
+    mpv_handle *h = m_core->handle();
     mpv().request_log_messages(h, "warn");
     mpv().observe_property(h, PropPause, MpvNames::kPause.data(), MPV_FORMAT_FLAG);
     mpv().observe_property(h, PropTimePos, MpvNames::kTimePos.data(), MPV_FORMAT_DOUBLE);

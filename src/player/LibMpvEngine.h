@@ -20,10 +20,16 @@ public:
 
     // `extraOptions` are applied after the player's own; tests use it for a silent audio output.
     explicit LibMpvEngine(const Options &extraOptions = {}, QObject *parent = nullptr);
+    // Over a core from prepareCore(), made beforehand (null: no engine, as when libmpv fails).
+    explicit LibMpvEngine(std::shared_ptr<MpvCore> preparedCore, QObject *parent = nullptr);
     ~LibMpvEngine() override;
 
     // The options every core is created with, in order.
     static Options instanceOptions();
+    // A core created with those options and `extraOptions`, initialised. Its creation takes
+    // libmpv several milliseconds, so it may run on any thread, ahead of the engine; null when
+    // libmpv refuses.
+    static std::shared_ptr<MpvCore> prepareCore(const Options &extraOptions);
 
     bool isValid() const { return m_core != nullptr; }
     // Playback under way: a stream loaded, not paused, not waiting for data ("core-idle" off).

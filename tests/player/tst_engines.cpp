@@ -121,6 +121,24 @@ private Q_SLOTS:
         QVERIFY(engine.playing());
     }
 
+    // The player's factory hands each engine a core made beforehand on another thread: every one
+    // carries the options and plays.
+    void mpvEnginesOnSpareCoresPlay()
+    {
+        NativeEngineFactory factory({silentMpv, silentVlc, true});
+        for (int round = 0; round < 3; ++round) {
+            std::unique_ptr<MpvEngine> made = factory.createMpv();
+            auto *engine = qobject_cast<LibMpvEngine *>(made.get());
+            QVERIFY(engine && engine->isValid());
+            char *output = MpvCore::api().get_property_string(engine->core()->handle(), "ao");
+            QCOMPARE(QByteArray(output), QByteArray("null"));
+            MpvCore::api().free(output);
+            QCoro::waitFor(engine->open(movieUrl(), 0));
+            QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 1.0, 15000);
+            engine->dispose();
+        }
+    }
+
     void mpvPictureHeightGivesTheQualityLabel()
     {
         LibMpvEngine engine(silentMpv);
