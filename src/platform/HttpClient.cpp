@@ -1,5 +1,7 @@
 #include "HttpClient.h"
 
+#include "platform/MemoryPolicy.h"
+
 #include <QCoroFuture>
 #include <QPromise>
 #include <QStringDecoder>
@@ -115,8 +117,10 @@ QString describeFailure(CURLcode code, long redirects)
 // 1.9 s through append alone).
 void growFor(QByteArray &body, qsizetype more)
 {
-    if (body.capacity() - body.size() < more)
-        body.reserve(std::max(body.size() + more, 2 * body.capacity()));
+    if (body.capacity() - body.size() >= more)
+        return;
+    body.reserve(std::max(body.size() + more, 2 * body.capacity()));
+    MemoryPolicy::adviseLargePages(body.constData(), std::size_t(body.capacity()));
 }
 
 void initialiseCurlOnce()
