@@ -17,13 +17,30 @@ FocusScope {
         color: "black"
     }
 
-    // Made once the screen starts, after the first frame.
-    Loader {
-        anchors.fill: parent
-        active: root.screen.started && root.screen.engine !== null
-        visible: !root.screen.failed
+    // The video's view, made once the screen starts, after the first frame (made by hand: this
+    // toolkit's Loader cannot make a component bound to this file).
+    readonly property bool videoWanted: root.screen.started && root.screen.engine !== null
+    property MpvVideoView video: null
 
-        sourceComponent: MpvVideoView {
+    function makeVideoOnce() {
+        if (videoWanted && !video)
+            video = videoComponent.createObject(videoHolder) as MpvVideoView;
+    }
+
+    onVideoWantedChanged: makeVideoOnce()
+    Component.onCompleted: makeVideoOnce()
+
+    Item {
+        id: videoHolder
+
+        anchors.fill: parent
+        visible: !root.screen.failed
+    }
+    Component {
+        id: videoComponent
+
+        MpvVideoView {
+            anchors.fill: parent
             engine: root.screen.engine
         }
     }

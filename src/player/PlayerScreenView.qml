@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora.Components
 import Velmora.Player
@@ -14,10 +16,14 @@ FocusScope {
     readonly property bool overlayShown: screen.controlsVisible && !screen.locked && !screen.pip
     // "Salir" was chosen: the screen below takes the focus back while this view goes.
     property bool leaving: false
+    // Made on first use: most players never show them, and making them with the view lengthened
+    // the frame that shows it.
+    property PlayerScreenTrackMenu trackMenu: null
+    property ConfirmDialog exitDialog: null
 
     function placeFocus() {
         // An open dialog or menu keeps the focus; it is placed again when it closes.
-        if (leaving || trackMenu.opened || exitDialog.opened)
+        if (leaving || (trackMenu?.opened ?? false) || (exitDialog?.opened ?? false))
             return;
         if (overlay.visible)
             overlay.takeFocus();
@@ -148,40 +154,51 @@ FocusScope {
         // Once the overlay's own visibility has changed: focus given inside a hidden item
         // does not stick.
         onVisibleChanged: root.placeFocus()
-        onTrackMenuRequested: audio => trackMenu.show(audio)
+        onTrackMenuRequested: audio => {
+            if (!root.trackMenu)
+                root.trackMenu = trackMenuComponent.createObject(root) as PlayerScreenTrackMenu;
+            root.trackMenu.show(audio);
+        }
     }
 
-    PlayerScreenTrackMenu {
-        id: trackMenu
+    Component {
+        id: trackMenuComponent
 
-        objectName: "trackMenu"
-        screen: root.screen
-        onClosed: root.placeFocus()
+        PlayerScreenTrackMenu {
+            objectName: "trackMenu"
+            screen: root.screen
+            onClosed: root.placeFocus()
+        }
     }
 
     // The exit question.
-    ConfirmDialog {
-        id: exitDialog
+    Component {
+        id: exitDialogComponent
 
-        objectName: "exitDialog"
-        title: "Salir del Reproductor"
-        text: "¿Seguro que deseas detener la reproducción y regresar?"
-        cancelText: "Seguir Viendo"
-        confirmText: "Salir"
-        confirmFocusedLabelColor: Theme.accent
-        dismissOnOutsideClick: true
-        onAnswered: yes => {
-            root.leaving = yes;
-            root.screen.answerExit(yes);
+        ConfirmDialog {
+            objectName: "exitDialog"
+            title: "Salir del Reproductor"
+            text: "¿Seguro que deseas detener la reproducción y regresar?"
+            cancelText: "Seguir Viendo"
+            confirmText: "Salir"
+            confirmFocusedLabelColor: Theme.accent
+            dismissOnOutsideClick: true
+            onAnswered: yes => {
+                root.leaving = yes;
+                root.screen.answerExit(yes);
+            }
+            onClosed: root.placeFocus()
         }
-        onClosed: root.placeFocus()
     }
     Connections {
         target: root.screen
 
         function onStateChanged() {
-            if (root.screen.exitConfirmationOpen && !exitDialog.opened)
-                exitDialog.open();
+            if (!root.screen.exitConfirmationOpen || (root.exitDialog?.opened ?? false))
+                return;
+            if (!root.exitDialog)
+                root.exitDialog = exitDialogComponent.createObject(root) as ConfirmDialog;
+            root.exitDialog.open();
         }
     }
 

@@ -79,7 +79,8 @@ wait_for_line() {
 
 # Pictures the demo panel breaks on purpose log their own errors; anything else from QML fails.
 check_qml_log() {
-  if grep -iE 'qml.*error|ReferenceError|TypeError|is not defined' "$1" | grep -v 'QQuickImage'; then
+  if grep -iE 'qml.*error|ReferenceError|TypeError|is not defined|qrc:/[^ ]*\.qml' "$1" |
+    grep -v 'QQuickImage'; then
     exit 1
   fi
 }

@@ -236,7 +236,8 @@ Item {
             compare(Screens.calls(), []);
             verify(!view.screen.pip);
             verify(!view.screen.fullScreen);
-            verify(!findChild(view, "trackMenu").opened);
+            const menu = findChild(view, "trackMenu");
+            verify(!menu || !menu.opened);
             // The overlay gives the focus back to that control.
 
             verify(item.activeFocus);
