@@ -6,6 +6,7 @@
 #include "catalogue/PanelJson.h"
 #include "catalogue/PanelText.h"
 #include "platform/HttpClient.h"
+#include "platform/MemoryPolicy.h"
 
 #include <QStringBuilder>
 #include <deque>
@@ -459,6 +460,7 @@ template<typename Record> QList<Record> joined(std::deque<Segment<Record>> segme
 {
     QList<Record> records;
     records.reserve(recordCount(segments));
+    MemoryPolicy::adviseLargePages(records.constData(), size_t(records.capacity()) * sizeof(Record));
     for (auto &segment : segments)
         records.append(std::move(segment.records));
     return records;
@@ -481,6 +483,8 @@ QList<ContentItem> joinedNewestFirst(std::deque<Segment<ContentItem>> segments)
     Identifiers::sortNewestFirst(order);
     QList<ContentItem> items;
     items.reserve(qsizetype(order.size()));
+    MemoryPolicy::adviseLargePages(items.constData(),
+                                   size_t(items.capacity()) * sizeof(ContentItem));
     for (const auto &[number, at] : order)
         items.append(std::move(starts[size_t(at >> 32)][at & 0xffffffff]));
     return items;
