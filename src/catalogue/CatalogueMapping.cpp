@@ -460,7 +460,8 @@ template<typename Record> QList<Record> joined(std::deque<Segment<Record>> segme
 {
     QList<Record> records;
     records.reserve(recordCount(segments));
-    MemoryPolicy::adviseLargePages(records.constData(), size_t(records.capacity()) * sizeof(Record));
+    MemoryPolicy::adviseLargePages(records.constData(),
+                                   size_t(records.capacity()) * sizeof(Record));
     for (auto &segment : segments)
         records.append(std::move(segment.records));
     return records;
