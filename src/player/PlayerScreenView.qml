@@ -16,10 +16,9 @@ FocusScope {
     readonly property bool overlayShown: screen.controlsVisible && !screen.locked && !screen.pip
     // "Salir" was chosen: the screen below takes the focus back while this view goes.
     property bool leaving: false
-    // Made on first use: most players never show them, and making them with the view lengthened
-    // the frame that shows it.
-    property PlayerScreenTrackMenu trackMenu: null
-    property ConfirmDialog exitDialog: null
+    // Made over the frames after the view shows: most players never show them.
+    readonly property PlayerScreenTrackMenu trackMenu: trackMenuHolder.object as PlayerScreenTrackMenu
+    readonly property ConfirmDialog exitDialog: exitDialogHolder.object as ConfirmDialog
 
     function placeFocus() {
         // An open dialog or menu keeps the focus; it is placed again when it closes.
@@ -154,17 +153,14 @@ FocusScope {
         // Once the overlay's own visibility has changed: focus given inside a hidden item
         // does not stick.
         onVisibleChanged: root.placeFocus()
-        onTrackMenuRequested: audio => {
-            if (!root.trackMenu)
-                root.trackMenu = trackMenuComponent.createObject(root) as PlayerScreenTrackMenu;
-            root.trackMenu.show(audio);
-        }
+        onTrackMenuRequested: audio => (trackMenuHolder.get() as PlayerScreenTrackMenu).show(audio)
     }
 
-    Component {
-        id: trackMenuComponent
+    PreparedObject {
+        id: trackMenuHolder
 
-        PlayerScreenTrackMenu {
+        owner: root
+        component: PlayerScreenTrackMenu {
             objectName: "trackMenu"
             screen: root.screen
             onClosed: root.placeFocus()
@@ -172,10 +168,11 @@ FocusScope {
     }
 
     // The exit question.
-    Component {
-        id: exitDialogComponent
+    PreparedObject {
+        id: exitDialogHolder
 
-        ConfirmDialog {
+        owner: root
+        component: ConfirmDialog {
             objectName: "exitDialog"
             title: "Salir del Reproductor"
             text: "¿Seguro que deseas detener la reproducción y regresar?"
@@ -196,9 +193,7 @@ FocusScope {
         function onStateChanged() {
             if (!root.screen.exitConfirmationOpen || (root.exitDialog?.opened ?? false))
                 return;
-            if (!root.exitDialog)
-                root.exitDialog = exitDialogComponent.createObject(root) as ConfirmDialog;
-            root.exitDialog.open();
+            (exitDialogHolder.get() as ConfirmDialog).open();
         }
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora.Components
@@ -13,6 +15,10 @@ FocusScope {
     readonly property bool compact: Theme.isCompact(height)
     // Days of an expiry warning waiting for the next frame; -1 when none.
     property int pendingExpiryDays: -1
+    // The shell's questions are made over the frames after the view shows: most sessions never
+    // show them.
+    readonly property LogoutConfirmDialog logoutDialog: logoutHolder.object as LogoutConfirmDialog
+    readonly property ExitConfirmDialog exitDialog: exitHolder.object as ExitConfirmDialog
 
     function focusPage() {
         pageHolder.forceActiveFocus();
@@ -58,6 +64,10 @@ FocusScope {
             objectName: "page"
             anchors.fill: parent
             focus: true
+            // Behind the loading view the page is made over several frames, so the frame that
+            // first shows the shell does not also make it; it is complete long before the view
+            // goes (and made at once if the loading ends first).
+            asynchronous: root.screen.isLoading
         }
     }
 
@@ -171,41 +181,52 @@ FocusScope {
         onVisibleChanged: if (!visible) root.focusPage()
     }
 
-    LogoutConfirmDialog {
-        id: logoutDialog
+    PreparedObject {
+        id: logoutHolder
 
-        // Signing out: the sign-in screen takes the focus while this view goes.
-        property bool leaving: false
+        owner: root
+        component: LogoutConfirmDialog {
+            id: question
 
-        objectName: "logoutDialog"
-        onAnswered: yes => {
-            logoutDialog.leaving = yes;
-            root.screen.answerLogout(yes);
+            // Signing out: the sign-in screen takes the focus while this view goes.
+            property bool leaving: false
+
+            objectName: "logoutDialog"
+            onAnswered: yes => {
+                question.leaving = yes;
+                root.screen.answerLogout(yes);
+            }
+            onClosed: if (!question.leaving) rail.forceActiveFocus()
         }
-        onClosed: if (!logoutDialog.leaving) rail.forceActiveFocus()
     }
 
-    ExitConfirmDialog {
-        id: exitDialog
+    PreparedObject {
+        id: exitHolder
 
-        objectName: "exitDialog"
-        onAnswered: yes => root.screen.answerExit(yes)
+        owner: root
+        component: ExitConfirmDialog {
+            objectName: "exitDialog"
+            onAnswered: yes => root.screen.answerExit(yes)
+        }
     }
 
-    ExpiryWarningDialog {
-        id: expiryDialog
+    PreparedObject {
+        id: expiryHolder
 
-        objectName: "expiryDialog"
+        owner: root
+        component: ExpiryWarningDialog {
+            objectName: "expiryDialog"
+        }
     }
 
     Connections {
         target: root.screen
 
         function onDialogsChanged() {
-            if (root.screen.logoutConfirmationOpen && !logoutDialog.opened)
-                logoutDialog.open();
-            if (root.screen.exitConfirmationOpen && !exitDialog.opened)
-                exitDialog.open();
+            if (root.screen.logoutConfirmationOpen && !(root.logoutDialog?.opened ?? false))
+                (logoutHolder.get() as LogoutConfirmDialog).open();
+            if (root.screen.exitConfirmationOpen && !(root.exitDialog?.opened ?? false))
+                (exitHolder.get() as ExitConfirmDialog).open();
         }
         function onExpiryWarningDue(daysLeft) {
             root.pendingExpiryDays = daysLeft;
@@ -219,9 +240,10 @@ FocusScope {
         enabled: root.pendingExpiryDays >= 0
 
         function onFrameSwapped() {
-            expiryDialog.daysLeft = root.pendingExpiryDays;
+            const dialog = expiryHolder.get() as ExpiryWarningDialog;
+            dialog.daysLeft = root.pendingExpiryDays;
             root.pendingExpiryDays = -1;
-            expiryDialog.open();
+            dialog.open();
         }
     }
 }

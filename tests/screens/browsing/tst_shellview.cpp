@@ -30,6 +30,16 @@ public:
         Q_EMIT shellChanged();
     }
 
+    // A fresh shell not opened yet: still loading, as the shell is when its view is made.
+    Q_INVOKABLE void resetUnopened()
+    {
+        m_shell.reset();
+        m_rig = std::make_unique<ShellRig>();
+        m_shell = m_rig->makeShell();
+        Q_EMIT shellChanged();
+    }
+    Q_INVOKABLE void open() { awaitTask(m_shell->open()); }
+
     // `count` items in `list` ("movies", "series", "events", "watching", "rated",
     // "movieBrowser"), ids vod_0... in order.
     Q_INVOKABLE void fill(const QString &list, int count, const QString &prefix = QString())

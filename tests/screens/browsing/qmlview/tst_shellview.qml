@@ -270,11 +270,24 @@ Item {
             tryVerify(() => Math.abs(list.contentX - carousel.offsetFor(1)) < 1, 2000);
         }
 
+        // While the catalogue loads the page is made behind the loading view; it is there, with
+        // the focus, once the view goes.
+        function test_pageMadeBehindTheLoadingView() {
+            view.destroy();
+            Fixture.resetUnopened();
+            view = createTemporaryObject(viewComponent, host);
+            verify(find("loadingView").visible);
+            tryVerify(() => findChild(view, "homePage") !== null, 3000);
+            Fixture.open();
+            tryVerify(() => !find("loadingView").visible, 3000);
+            tryVerify(() => find("homePage").activeFocus, 2000);
+        }
+
         function test_expiryWarningWaitsForTheNextFrame() {
-            const dialog = find("expiryDialog");
             Fixture.shell.expiryWarningDue(2);
-            verify(!dialog.opened);
-            tryCompare(dialog, "opened", true, 2000);
+            verify(!(findChild(view, "expiryDialog")?.opened ?? false));
+            tryVerify(() => findChild(view, "expiryDialog")?.opened ?? false, 2000);
+            const dialog = find("expiryDialog");
             compare(dialog.daysLeft, 2);
             compare(Probe.accessibleName(host.focused), "Entendido");
             keyClick(Qt.Key_Return);
