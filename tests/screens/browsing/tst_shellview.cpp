@@ -23,11 +23,8 @@ public:
     // A fresh shell, shown (not loading), with nothing in its lists.
     Q_INVOKABLE void reset()
     {
-        m_shell.reset();
-        m_rig = std::make_unique<ShellRig>();
-        m_shell = m_rig->makeShell();
-        awaitTask(m_shell->open());
-        Q_EMIT shellChanged();
+        resetUnopened();
+        open();
     }
 
     // A fresh shell not opened yet: still loading, as the shell is when its view is made.
