@@ -5,6 +5,7 @@
 #include "catalogue/JobShare.h"
 #include "catalogue/PanelJson.h"
 #include "catalogue/PanelText.h"
+#include "catalogue/TextBlock.h"
 #include "platform/HttpClient.h"
 #include "platform/MemoryPolicy.h"
 
@@ -46,8 +47,6 @@ QString placeholderArtwork(const QString &placeholderImageEndpoint, const QStrin
 
 namespace {
 
-using PanelJson::join;
-
 // Shared by every record of a list, so a 300,000-row answer holds one copy of each.
 const QString liveKind = QString(ContentKind::live);
 const QString movieKind = QString(ContentKind::movie);
@@ -64,25 +63,6 @@ bool isHttpUrl(std::string_view text)
     return startsWith(text, "http://") || startsWith(text, "https://");
 }
 
-// resolveArtworkUrl on a UTF-8 raw text, building the result with one allocation; the
-// fallback is only built when it is needed.
-template<typename Fallback>
-QString artwork(std::string_view raw, const QString &serverUrl, Fallback &&fallback)
-{
-    if (raw.empty())
-        return fallback();
-    if (isHttpUrl(raw))
-        return PanelJson::toQString(raw);
-    if (raw.front() == '/')
-        return join(serverUrl, raw);
-    return join(serverUrl, u"/", raw);
-}
-
-QString placeholder(const QString &endpoint, QStringView seedPrefix, std::string_view id)
-{
-    return join(endpoint, u"/seed/", seedPrefix, id, u"/300/450");
-}
-
 // What every row of one list shares.
 struct ListContext
 {
@@ -94,6 +74,36 @@ struct ListContext
         , streamBase(c.serverUrl % kindPath % c.username % u'/' % c.password % u'/')
     {}
 };
+
+// A text not added.
+constexpr int noText = -1;
+
+// resolveArtworkUrl on a UTF-8 raw text, added to a record's texts; noText when it is empty,
+// where the caller's fallback applies.
+int addArtwork(TextBlock &texts, std::string_view raw, const QString &serverUrl)
+{
+    if (raw.empty())
+        return noText;
+    if (isHttpUrl(raw))
+        return texts.add(raw);
+    if (raw.front() == '/')
+        return texts.add(serverUrl, raw);
+    return texts.add(serverUrl, u"/", raw);
+}
+
+int orElse(int text, int fallback)
+{
+    return text != noText ? text : fallback;
+}
+
+// The artwork's text, or else the generated placeholder for the record's id.
+int orPlaceholder(int artwork, TextBlock &texts, const ListContext &list, QStringView seedPrefix,
+                  std::string_view id)
+{
+    if (artwork != noText)
+        return artwork;
+    return texts.add(list.context.placeholderImageEndpoint, u"/seed/", seedPrefix, id, u"/300/450");
+}
 
 // The texts a row's record is built from, kept until it is built (possibly on another thread).
 // Most are views into the answer or the parser's buffers, which live as long as the document; a
@@ -154,15 +164,17 @@ PanelJson::error_code readLiveRow(od::object object, LiveRow &row, KeptTexts &ke
 
 void buildLiveRow(const LiveRow &row, const ListContext &list, ContentItem &out)
 {
-    QString streamUrl = isHttpUrl(row.direct) ? PanelJson::toQString(row.direct)
-                                              : join(list.streamBase, row.streamId, u".m3u8");
-    const QString icon = artwork(row.icon, list.context.serverUrl, [&] {
-        return placeholder(list.context.placeholderImageEndpoint, u"live_", row.streamId);
-    });
+    TextBlock texts;
+    const int id = texts.add(Identifiers::live, row.streamId);
+    const int name = row.name ? texts.add(*row.name) : noText;
+    const int streamUrl = isHttpUrl(row.direct)
+                              ? texts.add(row.direct)
+                              : texts.add(list.streamBase, row.streamId, u".m3u8");
+    const int icon = orPlaceholder(addArtwork(texts, row.icon, list.context.serverUrl), texts, list,
+                                   u"live_", row.streamId);
     static const QString untitled = QStringLiteral("Canal en Vivo");
-    out = ContentItem(join(Identifiers::live, row.streamId),
-                      row.name ? PanelJson::toQString(*row.name) : untitled, icon,
-                      std::move(streamUrl), liveKind, icon, 9.0);
+    out = ContentItem(texts.text(id), name != noText ? texts.text(name) : untitled,
+                      texts.text(icon), texts.text(streamUrl), liveKind, texts.text(icon), 9.0);
 }
 
 enum class VodKey
@@ -247,15 +259,17 @@ PanelJson::error_code readVodRow(od::object object, VodRow &row, KeptTexts &kept
 void buildVodRow(const VodRow &row, const ListContext &list, ContentItem &out)
 {
     const QString &serverUrl = list.context.serverUrl;
-    const QString poster = artwork(row.poster, serverUrl, [&] {
-        return placeholder(list.context.placeholderImageEndpoint, {}, row.streamId);
-    });
-    QString wide = artwork(row.backdrop, serverUrl, [&] { return poster; });
+    TextBlock texts;
+    const int id = texts.add(Identifiers::vod, row.streamId);
+    const int title = row.title ? texts.add(*row.title) : noText;
+    const int poster =
+        orPlaceholder(addArtwork(texts, row.poster, serverUrl), texts, list, {}, row.streamId);
+    const int wide = orElse(addArtwork(texts, row.backdrop, serverUrl), poster);
+    const int streamUrl = texts.add(list.streamBase, row.streamId, u".", row.extension);
     static const QString untitled = QStringLiteral("Película");
-    QString streamUrl = join(list.streamBase, row.streamId, u".", row.extension);
-    out = ContentItem(join(Identifiers::vod, row.streamId),
-                      row.title ? PanelJson::toQString(*row.title) : untitled, poster,
-                      std::move(streamUrl), movieKind, std::move(wide), row.score);
+    out = ContentItem(texts.text(id), title != noText ? texts.text(title) : untitled,
+                      texts.text(poster), texts.text(streamUrl), movieKind, texts.text(wide),
+                      row.score);
 }
 
 enum class SeriesKey
@@ -306,14 +320,15 @@ PanelJson::error_code readSeriesRow(od::object object, SeriesRow &row, KeptTexts
 void buildSeriesRow(const SeriesRow &row, const ListContext &list, ContentItem &out)
 {
     const QString &serverUrl = list.context.serverUrl;
-    const QString cover = artwork(row.cover, serverUrl, [&] {
-        return placeholder(list.context.placeholderImageEndpoint, u"s_", row.seriesId);
-    });
-    QString wide = artwork(row.backdrop, serverUrl, [&] { return cover; });
+    TextBlock texts;
+    const int id = texts.add(Identifiers::series, row.seriesId);
+    const int name = row.name ? texts.add(*row.name) : noText;
+    const int cover =
+        orPlaceholder(addArtwork(texts, row.cover, serverUrl), texts, list, u"s_", row.seriesId);
+    const int wide = orElse(addArtwork(texts, row.backdrop, serverUrl), cover);
     static const QString untitled = QStringLiteral("Serie");
-    out = ContentItem(join(Identifiers::series, row.seriesId),
-                      row.name ? PanelJson::toQString(*row.name) : untitled, cover, QString(),
-                      seriesKind, std::move(wide), row.score);
+    out = ContentItem(texts.text(id), name != noText ? texts.text(name) : untitled,
+                      texts.text(cover), QString(), seriesKind, texts.text(wide), row.score);
 }
 
 enum class CategoryKey
@@ -563,7 +578,8 @@ MappingResult<std::optional<QString>> mapVodBackdrop(const QByteArray &body,
                                      : backdrop.trimmedText();
     if (raw.empty())
         return std::optional<QString>();
-    return std::optional<QString>(artwork(raw, serverUrl, [] { return QString(); }));
+    TextBlock texts;
+    return std::optional<QString>(texts.text(addArtwork(texts, raw, serverUrl)));
 }
 
 } // namespace CatalogueMapping
