@@ -9,6 +9,9 @@
 // uses one worker. BM_TransferOnly is the HTTP transfer alone, the part both paths share;
 // BM_LibcurlReference (libcurl alone, body kept in memory) and BM_CurlToolReference (the curl
 // tool to /dev/null, process start included) are the references it is compared with.
+// The panel client's path keeps its last JSON parser between answers (as the player does), so
+// its peak leaves out the parser's buffers, resident from the previous call; spare_parser_MiB is
+// what they hold after the last call.
 // BENCH_TRACE=1 prints every stall above 30 ms and the UI thread's CPU time per call.
 //
 //   cmake --build build/dev --target bench_panel_client
@@ -17,6 +20,7 @@
 #include "FakePanelServer.h"
 #include "VodStreamsBench.h"
 #include "catalogue/PanelClient.h"
+#include "catalogue/ParserLease.h"
 #include "platform/HttpClient.h"
 #include "platform/MemoryPolicy.h"
 
@@ -176,6 +180,13 @@ void BM_PanelClientFetchVodStreams(benchmark::State &state)
     PanelClient panel(f.http, {}, placeholderEndpoint(), {},
                       PanelClient::Timeouts{t, t, t, t, t, t});
     run(state, f, [&] { return panel.fetchVodStreams(f.account, QStringLiteral("ALL")); });
+    // The parser kept for the next answer is resident between calls, so the peak above leaves
+    // it out: what it holds is reported on its own.
+    malloc_trim(0);
+    const qint64 withSpare = statusKiB("VmRSS");
+    ParserLease::dropSpare();
+    malloc_trim(0);
+    state.counters["spare_parser_MiB"] = (withSpare - statusKiB("VmRSS")) / 1024.0;
 }
 
 void BM_QJsonDocumentPath(benchmark::State &state)

@@ -401,10 +401,10 @@ Document::Document(const QByteArray &body)
     // it through data_ptr() neither detaches nor changes the array.
     const auto room = size_t(const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd());
     if (room >= simdjson::SIMDJSON_PADDING) {
-        m_error = m_parser.iterate(start, size, size + room).get(m_document);
+        m_error = m_parser->iterate(start, size, size + room).get(m_document);
     } else {
         m_copy = simdjson::padded_string(start, size);
-        m_error = m_parser.iterate(m_copy).get(m_document);
+        m_error = m_parser->iterate(m_copy).get(m_document);
     }
 }
 

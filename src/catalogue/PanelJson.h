@@ -4,6 +4,7 @@
 // entry points are in CatalogueMapping.h.
 
 #include "catalogue/MappingResult.h"
+#include "catalogue/ParserLease.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -242,8 +243,8 @@ public:
 private:
     std::optional<MappingFailure> expect(od::json_type expected);
 
+    ParserLease m_parser; // given back after the rest is gone
     simdjson::padded_string m_copy;
-    od::parser m_parser;
     od::document m_document;
     error_code m_error = simdjson::SUCCESS;
 };
