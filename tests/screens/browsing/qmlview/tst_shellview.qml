@@ -28,6 +28,11 @@ Item {
 
         property MainShellView view
 
+        SignalSpy {
+            id: signedOut
+            signalName: "signedOut"
+        }
+
         function init() {
             Fixture.reset();
             view = createTemporaryObject(viewComponent, host);
@@ -342,6 +347,8 @@ Item {
         // Signing out: the next screen takes the focus at once; the closing question must not pull
         // it back into this view.
         function test_logoutAnsweredYesLeavesTheFocusToTheNextScreen() {
+            signedOut.target = Fixture.shell;
+            signedOut.clear();
             Fixture.shell.selectPage(8);
             const dialog = find("logoutDialog");
             tryCompare(dialog, "opened", true);
@@ -349,6 +356,8 @@ Item {
             host.forceActiveFocus();
             tryCompare(dialog, "visible", false);
             verify(host.activeFocus);
+            // The sign-out ends once the store wrote it: not after this test's shell is gone.
+            tryCompare(signedOut, "count", 1);
         }
 
         function test_backAsksBeforeLeaving() {
