@@ -14,7 +14,8 @@ struct Spare
 {
     std::mutex mutex;
     std::unique_ptr<Parser> parser;
-    quint64 returns = 0; // so that a wait started for an earlier return lets the spare be
+    // Counts the returns: a wait started before the latest one leaves the spare alone.
+    quint64 returns = 0;
     // Covers a burst of answers (start-up, going through categories) without keeping a large
     // answer's buffers for the session.
     std::chrono::milliseconds idleLifetime = std::chrono::seconds(30);
