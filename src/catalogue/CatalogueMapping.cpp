@@ -381,6 +381,8 @@ constexpr auto backdropKeys = keyTable<BackdropKey>(
 constexpr qsizetype sharedFromBytes = 256 * 1024;
 constexpr int maxHelpers = 3;
 constexpr size_t rowsPerBatch = 256;
+constexpr qsizetype joinSharedFrom = 4 * 1024;
+constexpr size_t joinRecordsPerJob = 2 * 1024;
 
 template<typename Row> struct RowBatch
 {
@@ -483,7 +485,9 @@ template<typename Record> QList<Record> joined(std::deque<Segment<Record>> segme
 }
 
 // The segments' records, highest number first; equal numbers keep the answer's order. Each
-// record is moved once, straight to its place.
+// record is moved once, straight to its place. Long lists share the moving with free threads:
+// each record is a read from anywhere in the segments, and one thread alone spent a sixth of a
+// 300k-row call here.
 QList<ContentItem> joinedNewestFirst(std::deque<Segment<ContentItem>> segments)
 {
     // (number, segment << 32 | index in segment): the second part grows in answer order.
@@ -497,13 +501,30 @@ QList<ContentItem> joinedNewestFirst(std::deque<Segment<ContentItem>> segments)
             order.emplace_back(numbers[i], qint64(s) << 32 | qint64(i));
     }
     Identifiers::sortNewestFirst(order);
-    QList<ContentItem> items;
-    items.reserve(qsizetype(order.size()));
-    MemoryPolicy::adviseLargePages(items.constData(),
-                                   size_t(items.capacity()) * sizeof(ContentItem));
-    for (const auto &[number, at] : order)
-        items.append(std::move(starts[size_t(at >> 32)][at & 0xffffffff]));
-    return items;
+
+    // Every place is written by one job, with a record moved there; the list takes the places
+    // once all are filled.
+    const auto count = qsizetype(order.size());
+    QArrayDataPointer<ContentItem> places(QTypedArrayData<ContentItem>::allocate(count));
+    Q_CHECK_PTR(count == 0 || places.data());
+    MemoryPolicy::adviseLargePages(places.data(), size_t(count) * sizeof(ContentItem));
+    ContentItem *const to = places.data();
+    const auto moveRange = [&order, &starts, to](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            const qint64 at = order[i].second;
+            new (to + i) ContentItem(std::move(starts[size_t(at >> 32)][at & 0xffffffff]));
+        }
+    };
+    {
+        JobShare jobs(count >= joinSharedFrom ? maxHelpers : 0);
+        for (size_t first = 0; first < order.size(); first += joinRecordsPerJob)
+            jobs.add([&moveRange, first, end = std::min(order.size(), first + joinRecordsPerJob)] {
+                moveRange(first, end);
+            });
+        jobs.finish();
+    }
+    places.size = count;
+    return QList<ContentItem>(std::move(places));
 }
 
 template<typename Row, typename ReadRow, typename BuildRow>
