@@ -18,12 +18,17 @@ GridView {
     signal cardActivated(int row)
 
     readonly property int columns: Theme.gridColumns(windowWidth)
-    readonly property real cellWidthNet: (width - (columns - 1) * Theme.gridGap) / columns
+    // Room inside the grid's edges for the focused card's growth and ring, which the clip would
+    // otherwise cut on the first column, the first row and the last row.
+    readonly property real focusRoom: 8
+    readonly property real cellWidthNet:
+        (width - 2 * focusRoom - (columns - 1) * Theme.gridGap) / columns
 
     model: items
     clip: true
     focus: true
-    cellWidth: width / columns
+    bottomMargin: focusRoom
+    cellWidth: (width - 2 * focusRoom) / columns
     cellHeight: cellWidthNet / Theme.posterCellAspect + Theme.gridGap
     boundsBehavior: Flickable.StopAtBounds
     // Arrows move the current card within the grid; at an edge they pass on (Up to a field above,
@@ -134,6 +139,8 @@ GridView {
             onItemAdded: (index, item) => cell.card = item as PosterCard
 
             PosterCard {
+                x: root.focusRoom
+                y: root.focusRoom
                 width: cell.width
                 height: cell.height
                 itemId: cell.itemId

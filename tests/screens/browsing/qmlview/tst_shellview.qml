@@ -421,6 +421,11 @@ Item {
             keyClick(Qt.Key_Down);
             verify(host.focused instanceof PosterCard);
             compare(host.focused.itemId, "vod_102");
+            // The first card, grown by the focus, is drawn whole: the grid's clip leaves its ring.
+            const grown = findChild(host.focused, "scaled");
+            tryCompare(grown, "scale", 1.08);
+            const corner = grown.mapToItem(findChild(view, "browserGrid"), 0, 0);
+            verify(corner.x >= 0 && corner.y >= 0, "grown card's corner at " + corner.x + ", " + corner.y);
             keyClick(Qt.Key_Up);
             compare(focusedName(), "Estrenos");
 
