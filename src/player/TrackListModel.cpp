@@ -1,16 +1,43 @@
 #include "TrackListModel.h"
 
+#include <algorithm>
+
 void TrackListModel::show(bool audio, const QList<TrackInfo> &tracks, const QString &selectedId)
 {
-    const bool kindChanges = audio != m_audio;
-    beginResetModel();
-    m_audio = audio;
-    m_tracks = tracks;
-    m_selectedId = selectedId;
-    endResetModel();
-    if (kindChanges)
+    if (audio != m_audio) {
+        beginResetModel();
+        m_audio = audio;
+        m_tracks = tracks;
+        m_selectedId = selectedId;
+        endResetModel();
         Q_EMIT kindChanged();
-    Q_EMIT tracksReset();
+        Q_EMIT trackCountChanged();
+        return;
+    }
+    // The engine reports its whole list again whenever any track's state changes, mostly with
+    // nothing we show changed: a reset would send the focus back to the first row under the
+    // user's keys, so rows are removed, changed and added in place.
+    const qsizetype before = m_tracks.size();
+    if (tracks.size() < before) {
+        beginRemoveRows({}, int(tracks.size()) + 1, int(before));
+        m_tracks.resize(tracks.size());
+        endRemoveRows();
+    }
+    const qsizetype common = m_tracks.size();
+    const bool changed = selectedId != m_selectedId ||
+                         !std::equal(m_tracks.cbegin(), m_tracks.cend(), tracks.cbegin());
+    m_selectedId = selectedId;
+    if (changed && common > 0) {
+        std::copy(tracks.cbegin(), tracks.cbegin() + common, m_tracks.begin());
+        Q_EMIT dataChanged(index(1), index(int(common)));
+    }
+    if (tracks.size() > common) {
+        beginInsertRows({}, int(common) + 1, int(tracks.size()));
+        m_tracks.append(tracks.mid(common));
+        endInsertRows();
+    }
+    if (tracks.size() != before)
+        Q_EMIT trackCountChanged();
 }
 
 TrackInfo TrackListModel::trackAt(int row) const

@@ -8,7 +8,8 @@
 // The rows of the player's track menu for one kind (audio or subtitles): a fixed first row
 // ("Audio Automático (Default)" / "Subtítulos Desactivados"), then one row per entry of the
 // engine's list, the two pseudo-entries included. Refilled whenever the engine reports new
-// lists while the menu is open; the kind changes only when the menu is opened again.
+// lists while the menu is open, row by row so the focused row stays where it is; the kind
+// changes only when the menu is opened again.
 class TrackListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -16,7 +17,7 @@ class TrackListModel : public QAbstractListModel
     Q_PROPERTY(bool audio READ audio NOTIFY kindChanged)
     Q_PROPERTY(QString title READ title NOTIFY kindChanged)
     // Rows after the fixed one; none means the engine reported no list at all.
-    Q_PROPERTY(int trackCount READ trackCount NOTIFY tracksReset)
+    Q_PROPERTY(int trackCount READ trackCount NOTIFY trackCountChanged)
 
 public:
     enum Role
@@ -48,7 +49,7 @@ public:
 
 Q_SIGNALS:
     void kindChanged();
-    void tracksReset();
+    void trackCountChanged();
 
 private:
     bool m_audio = true;

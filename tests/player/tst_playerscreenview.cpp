@@ -43,6 +43,18 @@ public:
         return screen;
     }
 
+    // The on-demand engine made last reports audio tracks with these titles (ids from "1"),
+    // after its two pseudo-entries, as it does whenever any track's state changes.
+    Q_INVOKABLE void reportAudioTracks(const QStringList &titles)
+    {
+        if (!m_factory || m_factory->mpvMade.isEmpty())
+            return;
+        TrackLists tracks;
+        for (int i = 0; i < titles.size(); ++i)
+            tracks.audio << TrackInfo{QString::number(i + 1), titles.at(i), {}};
+        m_factory->mpvMade.last()->reportTracks(tracks);
+    }
+
     // What the engines of the screen made last were asked since the last clearCalls().
     Q_INVOKABLE QStringList calls() const { return m_factory ? m_factory->log : QStringList(); }
     Q_INVOKABLE void clearCalls()

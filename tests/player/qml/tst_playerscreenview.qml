@@ -287,6 +287,35 @@ Item {
             verify(host.activeFocus);
         }
 
+        // The engine reports its lists again whenever a track's state changes: the row under the
+        // user's keys keeps the focus, not even passing elsewhere for a moment (keys-only runs
+        // follow every move), whether the rows stay, change or end sooner.
+        function test_trackMenuKeepsTheFocusedRowAsTheListsCome() {
+            const view = makeView(false, 3, 60000);
+            Screens.reportAudioTracks(["Inglés", "Español"]);
+            mouseClick(findChild(view, "audioTracksButton"));
+            const menu = findChild(view, "trackMenu");
+            tryVerify(() => menu.opened, 2000);
+            tryVerify(() => focusedName() === "Audio Automático (Default)", 2000);
+            keyClick(Qt.Key_Down);
+            keyClick(Qt.Key_Down);
+            compare(focusedName(), "Pista no");
+            const moves = [];
+            const follow = () => moves.push(focusedName());
+            host.focusedChanged.connect(follow);
+            for (const titles of [["Inglés", "Español"], ["Inglés 5.1", "Español"], ["Inglés 5.1"]]) {
+                Screens.reportAudioTracks(titles);
+                wait(50);
+                compare(focusedName(), "Pista no", titles.join());
+            }
+            host.focusedChanged.disconnect(follow);
+            compare(moves, []);
+            keyClick(Qt.Key_Down);
+            compare(focusedName(), "Inglés 5.1");
+            keyClick(Qt.Key_Down);
+            compare(focusedName(), "Inglés 5.1"); // the last row
+        }
+
         function test_lockedScreenShowsOnlyTheUnlockButton() {
             const view = makeView(false, 3);
             mouseClick(findChild(view, "lockButton"));
