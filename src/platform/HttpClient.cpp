@@ -1,6 +1,6 @@
 #include "HttpClient.h"
 
-#include "platform/MemoryPolicy.h"
+#include "platform/BodyBuffer.h"
 
 #include <QCoroFuture>
 #include <QPromise>
@@ -111,18 +111,6 @@ QString describeFailure(CURLcode code, long redirects)
     }
 }
 
-// Room for `more` bytes after the body, doubling its capacity as it grows. Growing by reserve()
-// lets a large buffer be remapped in place; QByteArray's own growth on append copies it, which
-// costs the copy and, for a fresh buffer, every page again (measured: 147 MB in 0.7 s this way,
-// 1.9 s through append alone).
-void growFor(QByteArray &body, qsizetype more)
-{
-    if (body.capacity() - body.size() >= more)
-        return;
-    body.reserve(std::max(body.size() + more, 2 * body.capacity()));
-    MemoryPolicy::adviseLargePages(body.constData(), std::size_t(body.capacity()));
-}
-
 void initialiseCurlOnce()
 {
     static std::once_flag once;
@@ -195,7 +183,7 @@ private:
         QString address;
         std::chrono::milliseconds timeout{0};
         Done done;
-        QByteArray body;
+        BodyBuffer body{HttpClient::kBodyPadding};
         bool statusRefused = false; // stopped at the body of a status other than 200
         bool tooLarge = false;
         char errorText[CURL_ERROR_SIZE] = {};
@@ -226,7 +214,11 @@ private:
             transfer->tooLarge = true;
             return 0;
         }
-        growFor(transfer->body, qsizetype(bytes));
+        if (transfer->body.size() == 0) {
+            curl_off_t declared = -1;
+            curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+            transfer->body.expect(qint64(declared));
+        }
         transfer->body.append(data, qsizetype(bytes));
         owner.m_buffered += qint64(bytes);
         return bytes;
@@ -325,9 +317,10 @@ private:
 
         response.status = 200;
         QString decodeError;
+        QByteArray body = t.body.take();
         std::optional<QByteArray> utf8 = isUtf8Already(contentType)
-                                             ? std::optional<QByteArray>(std::move(t.body))
-                                             : toUtf8(t.body, contentType, &decodeError);
+                                             ? std::optional<QByteArray>(std::move(body))
+                                             : toUtf8(body, contentType, &decodeError);
         if (!utf8) {
             response.error = QStringLiteral("%1 (%2)").arg(decodeError, t.address);
             return response;

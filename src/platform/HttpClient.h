@@ -17,7 +17,8 @@
 // - Memory is bounded whatever the server sends: an answer whose declared length is above the
 //   cap is refused as soon as its headers arrive; the bodies of all requests in flight together
 //   never hold more than the cap; the read buffer has a fixed size; nothing is reserved from what
-//   a header claims.
+//   a header claims beyond twice what has arrived (a declared length only sizes the body's last
+//   block, once half of it is here).
 // - Only status 200 is an answer. Any other status is reported as such, without a body (the
 //   transfer stops at its first byte).
 // - The body comes back as UTF-8, decoded from the charset of Content-Type; application/json

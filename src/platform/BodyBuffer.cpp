@@ -1,0 +1,99 @@
+#include "platform/BodyBuffer.h"
+
+#include "platform/MemoryPolicy.h"
+
+#include <algorithm>
+
+namespace {
+
+// The first block holds a typical small answer whole; the bound keeps the room allocated ahead
+// of the bytes small next to a large answer.
+constexpr qsizetype kFirstBlockBytes = 64 * 1024;
+constexpr qsizetype kLargestBlockBytes = 8 * 1024 * 1024;
+
+// Large pages cover only whole, aligned 2 MiB ranges, so a large block starts on such a boundary
+// (the memory before it is never touched). Written one 4 KiB page at a time, a 147 MB body cost
+// about 10 µs a page on a virtual machine of ours; in large pages, a tenth of the time.
+constexpr qsizetype kLargePage = 2 * 1024 * 1024;
+
+QByteArray emptyBlock(qsizetype capacity)
+{
+    if (capacity < kLargePage) {
+        QByteArray block;
+        block.reserve(capacity);
+        return block;
+    }
+    auto [header, start] = QTypedArrayData<char>::allocate(capacity + kLargePage);
+    Q_CHECK_PTR(start);
+    const auto aligned = (quintptr(start) + quintptr(kLargePage) - 1) & ~quintptr(kLargePage - 1);
+    char *const data = start + (aligned - quintptr(start));
+    MemoryPolicy::adviseLargePages(data, std::size_t(capacity));
+    // The space before `data` counts as room at the front, as after a removal from it.
+    return QByteArray(QByteArray::DataPointer(header, data, 0));
+}
+
+// What can be appended without moving the block (capacity() also counts room at the front).
+qsizetype roomAtEnd(QByteArray &block)
+{
+    return block.data_ptr().freeSpaceAtEnd();
+}
+
+} // namespace
+
+void BodyBuffer::append(const char *data, qsizetype size)
+{
+    while (size > 0) {
+        if (m_blockRoom == 0)
+            startBlock(size);
+        QByteArray &block = m_blocks.back();
+        const qsizetype part = std::min(size, m_blockRoom);
+        block.append(data, part);
+        data += part;
+        size -= part;
+        m_size += part;
+        m_blockRoom -= part;
+    }
+}
+
+void BodyBuffer::startBlock(qsizetype more)
+{
+    // Every block keeps room for the padding, so a body that ends in its first block, or in the
+    // one sized from the declared length, is handed over without a copy.
+    const qint64 rest = m_declared - m_size;
+    if (m_declared > 0 && rest >= more && 2 * qint64(m_size) >= m_declared) {
+        QByteArray whole = emptyBlock(qsizetype(m_declared) + m_padding);
+        for (QByteArray &block : m_blocks) {
+            whole.append(block.constData(), block.size());
+            block = QByteArray();
+        }
+        m_blocks.clear();
+        m_blocks.push_back(std::move(whole));
+        m_blockBytes = m_declared;
+        m_blockRoom = qsizetype(rest);
+        return;
+    }
+    m_blockBytes =
+        m_blocks.empty() ? kFirstBlockBytes : std::min(2 * m_blockBytes, kLargestBlockBytes);
+    m_blocks.push_back(emptyBlock(m_blockBytes));
+    m_blockRoom = roomAtEnd(m_blocks.back()) - m_padding;
+}
+
+QByteArray BodyBuffer::take()
+{
+    QByteArray whole;
+    if (m_blocks.size() == 1) {
+        whole = std::move(m_blocks.front());
+    } else {
+        whole = emptyBlock(m_size + m_padding);
+        // Each block goes once copied, so the body is held about once, not twice, meanwhile.
+        for (QByteArray &block : m_blocks) {
+            whole.append(block.constData(), block.size());
+            block = QByteArray();
+        }
+    }
+    m_blocks.clear();
+    m_size = 0;
+    m_blockBytes = 0;
+    m_blockRoom = 0;
+    return whole;
+}
