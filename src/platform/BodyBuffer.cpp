@@ -61,12 +61,7 @@ void BodyBuffer::startBlock(qsizetype more)
     // one sized from the declared length, is handed over without a copy.
     const qint64 rest = m_declared - m_size;
     if (m_declared > 0 && rest >= more && 2 * qint64(m_size) >= m_declared) {
-        QByteArray whole = emptyBlock(qsizetype(m_declared) + m_padding);
-        for (QByteArray &block : m_blocks) {
-            whole.append(block.constData(), block.size());
-            block = QByteArray();
-        }
-        m_blocks.clear();
+        QByteArray whole = joined(qsizetype(m_declared) + m_padding);
         m_blocks.push_back(std::move(whole));
         m_blockBytes = m_declared;
         m_blockRoom = qsizetype(rest);
@@ -78,19 +73,22 @@ void BodyBuffer::startBlock(qsizetype more)
     m_blockRoom = roomAtEnd(m_blocks.back()) - m_padding;
 }
 
+QByteArray BodyBuffer::joined(qsizetype capacity)
+{
+    QByteArray whole = emptyBlock(capacity);
+    // Each block goes once copied, so the body is held about once, not twice, meanwhile.
+    for (QByteArray &block : m_blocks) {
+        whole.append(block.constData(), block.size());
+        block = QByteArray();
+    }
+    m_blocks.clear();
+    return whole;
+}
+
 QByteArray BodyBuffer::take()
 {
-    QByteArray whole;
-    if (m_blocks.size() == 1) {
-        whole = std::move(m_blocks.front());
-    } else {
-        whole = emptyBlock(m_size + m_padding);
-        // Each block goes once copied, so the body is held about once, not twice, meanwhile.
-        for (QByteArray &block : m_blocks) {
-            whole.append(block.constData(), block.size());
-            block = QByteArray();
-        }
-    }
+    QByteArray whole =
+        m_blocks.size() == 1 ? std::move(m_blocks.front()) : joined(m_size + m_padding);
     m_blocks.clear();
     m_size = 0;
     m_blockBytes = 0;

@@ -34,6 +34,8 @@ public:
 
 private:
     void startBlock(qsizetype more);
+    // Every block's bytes in one new block of `capacity`; the blocks are gone.
+    QByteArray joined(qsizetype capacity);
 
     const qsizetype m_padding;
     std::vector<QByteArray> m_blocks;
