@@ -5,8 +5,8 @@
 // How the process allocates large buffers, set once at start-up before any of them exists.
 namespace MemoryPolicy {
 
-// Buffers from 1 MiB up (answer bodies, catalogue lists, parser buffers) get pages of their own:
-// they grow without being copied and go back to the system when freed.
+// Buffers from 1 MiB up (the blocks of answer bodies, catalogue lists, parser buffers) get pages
+// of their own, which go back to the system when freed.
 // glibc's default threshold slides up to 32 MiB as large blocks are freed, after which such
 // buffers live in the heap, where each growth copies them and freed blocks stay resident.
 // Does nothing where the C library has no such setting.
