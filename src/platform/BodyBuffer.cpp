@@ -43,15 +43,13 @@ qsizetype roomAtEnd(QByteArray &block)
 void BodyBuffer::append(const char *data, qsizetype size)
 {
     while (size > 0) {
-        if (m_blockRoom == 0)
+        if (roomLeft() == 0)
             startBlock(size);
-        QByteArray &block = m_blocks.back();
-        const qsizetype part = std::min(size, m_blockRoom);
-        block.append(data, part);
+        const qsizetype part = std::min(size, roomLeft());
+        m_blocks.back().append(data, part);
         data += part;
         size -= part;
         m_size += part;
-        m_blockRoom -= part;
     }
 }
 
@@ -64,13 +62,16 @@ void BodyBuffer::startBlock(qsizetype more)
         QByteArray whole = joined(qsizetype(m_declared) + m_padding);
         m_blocks.push_back(std::move(whole));
         m_blockBytes = m_declared;
-        m_blockRoom = qsizetype(rest);
         return;
     }
     m_blockBytes =
         m_blocks.empty() ? kFirstBlockBytes : std::min(2 * m_blockBytes, kLargestBlockBytes);
     m_blocks.push_back(emptyBlock(m_blockBytes));
-    m_blockRoom = roomAtEnd(m_blocks.back()) - m_padding;
+}
+
+qsizetype BodyBuffer::roomLeft()
+{
+    return m_blocks.empty() ? 0 : std::max(qsizetype(0), roomAtEnd(m_blocks.back()) - m_padding);
 }
 
 QByteArray BodyBuffer::joined(qsizetype capacity)
@@ -92,6 +93,5 @@ QByteArray BodyBuffer::take()
     m_blocks.clear();
     m_size = 0;
     m_blockBytes = 0;
-    m_blockRoom = 0;
     return whole;
 }

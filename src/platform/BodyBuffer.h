@@ -34,6 +34,8 @@ public:
 
 private:
     void startBlock(qsizetype more);
+    // What the last block still takes, keeping the padding's room free.
+    qsizetype roomLeft();
     // Every block's bytes in one new block of `capacity`; the blocks are gone.
     QByteArray joined(qsizetype capacity);
 
@@ -41,6 +43,5 @@ private:
     std::vector<QByteArray> m_blocks;
     qsizetype m_size = 0;
     qsizetype m_blockBytes = 0; // the last block's, in whole
-    qsizetype m_blockRoom = 0;  // what the last block still takes
     qint64 m_declared = -1;
 };
