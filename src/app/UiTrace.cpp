@@ -85,6 +85,11 @@ void UiTrace::focusChanged()
         return;
     m_lastFocus = item;
     qCDebug(lcTrace).noquote() << QStringLiteral("focus \"%1\"").arg(name);
+    // A ticked choice says so, as a screen reader would: a track menu's current track.
+    if (QQmlContext *context = qmlContext(item);
+        context &&
+        QQmlProperty(item, QStringLiteral("Accessible.checked"), context).read().toBool())
+        qCDebug(lcTrace).noquote() << QStringLiteral("checked \"%1\"").arg(name);
 }
 
 void UiTrace::topChanged()

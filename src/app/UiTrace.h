@@ -15,11 +15,11 @@ class PlayerScreen;
 class QQuickWindow;
 
 // Tells a run driven from outside (keys sent to the real program) what the screen shows: the
-// accessible name of every control that takes the focus, each screen that comes on top, what the
-// player plays and from where, every time the UI thread ran late by more than a frame, each text
-// of the message bar, and for the main shell: when a load swaps in its lists, what it holds once
-// its loading view goes, and where its account information stands. Everything goes to the
-// "velmora.trace" category; made only when that category is on.
+// accessible name of every control that takes the focus and whether it is ticked, each screen
+// that comes on top, what the player plays and from where, every time the UI thread ran late by
+// more than a frame, each text of the message bar, and for the main shell: when a load swaps in its
+// lists, what it holds once its loading view goes, and where its account information stands.
+// Everything goes to the "velmora.trace" category; made only when that category is on.
 class UiTrace : public QObject
 {
     Q_OBJECT

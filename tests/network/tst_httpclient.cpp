@@ -11,6 +11,7 @@
 #include <QSslServer>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -483,6 +484,31 @@ private Q_SLOTS:
         QVERIFY2(!response.error.contains(QLatin1String("secret")), qPrintable(response.error));
         QVERIFY2(response.error.contains(QLatin1String("player_api.php")),
                  qPrintable(response.error));
+    }
+
+    // The fake server is a fair peer on a busy machine: a client held up between opening its
+    // connection and sending the request (or between two requests on one connection) is still
+    // answered. No client may retry a fresh connection the server closed unanswered, and on a
+    // loaded machine such closes failed whole test runs.
+    void fakeServerWaitsForARequestLateOnItsConnection()
+    {
+        FakePanelServer server;
+        server.serve("/ok", Reply::json("[1]"));
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(socket.waitForConnected(5000));
+        for (int request = 0; request < 2; ++request) {
+            // The hold-up itself, not a wait for something to happen.
+            QTest::qWait(300);
+            QVERIFY2(socket.state() == QAbstractSocket::ConnectedState,
+                     "the server closed the connection before the request came");
+            socket.write("GET /ok HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            QByteArray answer;
+            while (!answer.endsWith("[1]") && socket.waitForReadyRead(5000))
+                answer += socket.readAll();
+            QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
+            QVERIFY2(answer.endsWith("[1]"), answer.constData());
+        }
     }
 };
 

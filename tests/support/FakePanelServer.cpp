@@ -1,15 +1,79 @@
 #include "FakePanelServer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <httplib.h>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <variant>
+
+namespace {
+
+constexpr int kEstablished = 0x01;
+constexpr int kListening = 0x0A;
+
+struct ServerSocket
+{
+    int state;
+    quint64 inode;
+};
+
+// The server's ends of its sockets, from the system's table of TCP sockets: lines of
+// "sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode ...", addresses as
+// hex IP:port. Empty when the table cannot be read.
+std::optional<QList<ServerSocket>> serverSockets(int port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray localPort =
+        ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    QList<ServerSocket> sockets;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 9 && fields.at(1).endsWith(localPort))
+            sockets.append({fields.at(3).toInt(nullptr, 16), fields.at(9).toULongLong()});
+    }
+    return sockets;
+}
+
+// Shuts this process's connections accepted on `port`: a thread waiting on one for a next
+// request then sees its end at once.
+void shutDownConnections(int port)
+{
+    QSet<quint64> inodes;
+    for (const ServerSocket &s : serverSockets(port).value_or(QList<ServerSocket>()))
+        if (s.state != kListening && s.inode != 0)
+            inodes.insert(s.inode);
+    if (inodes.isEmpty())
+        return;
+    const QFileInfoList descriptors =
+        QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System);
+    for (const QFileInfo &descriptor : descriptors) {
+        const QString target = descriptor.symLinkTarget().section(u'/', -1);
+        if (!target.startsWith(u"socket:["))
+            continue;
+        const int fd = descriptor.fileName().toInt();
+        struct stat status
+        {};
+        // The descriptor is checked again right before: it may have been closed and reused.
+        if (inodes.contains(target.mid(8).chopped(1).toULongLong()) && ::fstat(fd, &status) == 0 &&
+            inodes.contains(quint64(status.st_ino)))
+            ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
+} // namespace
 
 bool FakePanelServer::Request::hasHeader(const QByteArray &lowerName) const
 {
@@ -38,6 +102,7 @@ struct FakePanelServer::Private
 {
     httplib::Server server;
     std::thread thread;
+    std::atomic<bool> listenerDone{false};
     int port = 0;
 
     mutable std::mutex mutex;
@@ -148,8 +213,10 @@ struct FakePanelServer::Private
 FakePanelServer::FakePanelServer()
     : d(std::make_unique<Private>())
 {
-    // Idle connections close at once, so stopping never waits for a keep-alive to lapse.
-    d->server.set_keep_alive_timeout(0);
+    // A connection waits for its next request as a real server's does. Closing it as soon as it
+    // was idle also closed fresh connections whose request came a few milliseconds late on a
+    // busy machine, which no client retries. Stopping does not wait for these: it shuts them.
+    d->server.set_keep_alive_timeout(5);
     d->server.new_task_queue = [] { return new httplib::ThreadPool(16); };
     d->server.Get(
         ".*", [this](const httplib::Request &in, httplib::Response &out) { d->handle(in, out); });
@@ -165,7 +232,10 @@ FakePanelServer::FakePanelServer()
     if (d->port <= 0)
         throw std::runtime_error("FakePanelServer: cannot bind 127.0.0.1");
     ::listen(listening, 128);
-    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    d->thread = std::thread([this] {
+        d->server.listen_after_bind();
+        d->listenerDone = true;
+    });
     // The socket already listens; this only keeps stop() from racing the accept loop's start.
     while (!d->server.is_running())
         std::this_thread::yield();
@@ -179,6 +249,12 @@ FakePanelServer::~FakePanelServer()
     }
     d->stopped.notify_all();
     d->server.stop();
+    // The listener ends once every connection's thread has: connections waiting for a next
+    // request (or accepted just before the stop) are shut until it has.
+    while (!d->listenerDone) {
+        shutDownConnections(d->port);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (d->thread.joinable())
         d->thread.join();
 }
@@ -207,20 +283,11 @@ void FakePanelServer::serve(const QByteArray &path, Handler handler)
 
 int FakePanelServer::openConnections() const
 {
-    // Lines of /proc/net/tcp: "sl local_address rem_address st ...", addresses as hex IP:port,
-    // state 01 = established.
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
+    const std::optional<QList<ServerSocket>> sockets = serverSockets(d->port);
+    if (!sockets)
         return -1;
-    const QByteArray localPort =
-        ':' + QByteArray::number(d->port, 16).toUpper().rightJustified(4, '0');
-    int count = 0;
-    for (const QByteArray &line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 3 && fields.at(1).endsWith(localPort) && fields.at(3) == "01")
-            ++count;
-    }
-    return count;
+    return int(std::count_if(sockets->cbegin(), sockets->cend(),
+                             [](const ServerSocket &s) { return s.state == kEstablished; }));
 }
 
 QList<FakePanelServer::Request> FakePanelServer::requests() const
