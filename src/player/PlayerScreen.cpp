@@ -321,7 +321,11 @@ void PlayerScreen::back()
 
 bool PlayerScreen::handleBack()
 {
-    if (!m_locked && !m_pip)
+    if (m_pip)
+        togglePip();
+    else if (m_locked)
+        click();
+    else
         back();
     return true;
 }
@@ -350,9 +354,21 @@ void PlayerScreen::doubleClick()
 
 bool PlayerScreen::handleKey(int key)
 {
-    if (m_locked || m_pip)
-        return false;
     const bool exitKey = key == Qt::Key_Escape || key == Qt::Key_Backspace || key == Qt::Key_Back;
+    // A keyboard or a remote has no double click: these keys are its way back.
+    if (m_pip) {
+        const bool leaves =
+            exitKey || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+        if (leaves)
+            togglePip();
+        return leaves;
+    }
+    // Any key only shows the unlock button, as a click does; the button itself unlocks, so one
+    // stray key cannot.
+    if (m_locked) {
+        click();
+        return true;
+    }
     if (m_controlsVisible) {
         restartHideTimer();
         if (!exitKey)

@@ -204,20 +204,42 @@ private Q_SLOTS:
                  (QStringList{"fullScreen 0", "titleBar 1", "onTop 0", "maximize"}));
     }
 
-    void lockedScreenIgnoresKeysAndDoubleClicks()
+    // A key of -1 stands for a click, 0 for the platform's back action (handleBack).
+    void lockedScreenKeysOnlyShowTheUnlockButton_data()
     {
-        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        QTest::addColumn<int>("key");
+        QTest::newRow("click") << -1;
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Right") << int(Qt::Key_Right);
+        QTest::newRow("platform back") << 0;
+    }
+    void lockedScreenKeysOnlyShowTheUnlockButton()
+    {
+        QFETCH(int, key);
+        auto screen = open(channels(3).at(0), channels(3), 0);
         screen->lock();
         QVERIFY(!screen->controlsVisible());
-        QVERIFY(!screen->handleKey(Qt::Key_Escape));
-        QVERIFY(screen->handleBack()); // refused, and no question either
-        QVERIFY(!screen->exitConfirmationOpen());
+        factory.log.clear();
+        // The first shows the unlock button; neither it nor a second one acts otherwise.
+        for (int i = 0; i < 2; ++i) {
+            if (key < 0)
+                screen->click();
+            else if (key == 0)
+                QVERIFY(screen->handleBack());
+            else
+                QVERIFY(screen->handleKey(key)); // taken: it reaches nothing else
+            QVERIFY(screen->controlsVisible());
+            QVERIFY(screen->locked());
+        }
         screen->doubleClick();
         QVERIFY(!screen->fullScreen());
-        screen->click(); // shows the unlock button, which stays
-        QVERIFY(screen->controlsVisible());
+        QVERIFY(!screen->exitConfirmationOpen());
+        QCOMPARE(screen->currentIndex(), 0);
+        QCOMPARE(factory.log, QStringList());
         QTest::qWait(80);
-        QVERIFY(screen->controlsVisible());
+        QVERIFY(screen->controlsVisible()); // the button stays
         screen->unlock();
         QVERIFY(!screen->locked());
         QTRY_VERIFY(!screen->controlsVisible());
@@ -247,9 +269,6 @@ private Q_SLOTS:
         QVERIFY(!screen->fullScreen());
         QCOMPARE(window.calls, (QStringList{"fullScreen 0", "unmaximize", "titleBar 0", "onTop 1",
                                             "size 400x225", "bottomRight"}));
-        QVERIFY(!screen->handleKey(Qt::Key_Escape));
-        QVERIFY(screen->handleBack());
-        QVERIFY(!screen->exitConfirmationOpen());
         screen->click();
         QVERIFY(!screen->controlsVisible());
         window.calls.clear();
@@ -257,6 +276,42 @@ private Q_SLOTS:
         QVERIFY(!screen->pip());
         QCOMPARE(window.calls, (QStringList{"onTop 0", "titleBar 1", "maximize"}));
         QVERIFY(!screen->controlsVisible()); // stays hidden until a click or a key
+    }
+
+    // A key is 0 for the platform's back action, which reaches the screen through handleBack.
+    void keysLeavePictureInPicture_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << true;
+        QTest::newRow("Back") << int(Qt::Key_Back) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Select") << int(Qt::Key_Select) << true;
+        QTest::newRow("platform back") << 0 << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false;
+        QTest::newRow("Right") << int(Qt::Key_Right) << false;
+    }
+    void keysLeavePictureInPicture()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, leaves);
+        auto screen = open(channels(3).at(0), channels(3), 0);
+        screen->togglePip();
+        window.calls.clear();
+        factory.log.clear();
+        if (key == 0)
+            QVERIFY(screen->handleBack());
+        else
+            QCOMPARE(screen->handleKey(key), leaves);
+        QCOMPARE(screen->pip(), !leaves);
+        const QStringList leaving{"onTop 0", "titleBar 1", "maximize"};
+        QCOMPARE(window.calls, leaves ? leaving : QStringList());
+        // Nothing else: no question, no zapping, nothing asked of the engine.
+        QVERIFY(!screen->exitConfirmationOpen());
+        QCOMPARE(screen->currentIndex(), 0);
+        QCOMPARE(factory.log, QStringList());
     }
 
     void previousAndNextVisibility_data()
