@@ -92,7 +92,10 @@ bool PlayerScreen::showNext() const
 bool PlayerScreen::showsPauseSymbol() const
 {
     // The engine that plays the item decides, as for togglePlayPause: a live item reached from
-    // an episode plays in the libmpv engine, and only that engine knows it was paused.
+    // an episode plays in the libmpv engine, and only that engine knows it was paused. A stream
+    // that failed has nothing to pause, whatever its engine still says.
+    if (m_engines.playbackFailed())
+        return false;
     if (isLive() && m_engines.vlc())
         return m_vlcPlaying;
     return m_engines.mpv() ? m_engines.mpv()->playing() : true;

@@ -471,6 +471,17 @@ private Q_SLOTS:
         QVERIFY(!screen->showsPauseSymbol());
         report(true);
         QVERIFY(screen->showsPauseSymbol());
+
+        // A stream that failed has nothing to pause, though its engine may still say it plays
+        // (twice: a live stream that dropped is opened again once).
+        for (int i = 0; i < 2; ++i) {
+            if (FakeVlcEngine *vlc = factory.vlcMade.value(0))
+                vlc->fail();
+            else
+                factory.mpvMade.last()->fail();
+        }
+        QVERIFY(!screen->playbackError().isEmpty());
+        QVERIFY(!screen->showsPauseSymbol());
     }
 
     void aStreamThatCannotPlaySaysSoAndTheViewerMovesOn()
