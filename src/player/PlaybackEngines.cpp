@@ -203,6 +203,8 @@ void PlaybackEngines::resetStreamState()
 {
     m_streamPlayed = false;
     m_reopened = false;
+    m_viewerChoseAudio = false;
+    m_viewerChoseSubtitle = false;
     setStream(StreamState{});
 }
 
@@ -306,6 +308,19 @@ void PlaybackEngines::seekBy(qint64 seconds)
         m_mpv->seek(m_mpv->position() + double(seconds));
 }
 
+void PlaybackEngines::chooseTrack(bool audio, const TrackInfo &track)
+{
+    if (!m_mpv || m_item.isLive())
+        return;
+    if (audio) {
+        m_viewerChoseAudio = true;
+        m_mpv->setAudioTrack(track);
+    } else {
+        m_viewerChoseSubtitle = true;
+        m_mpv->setSubtitleTrack(track);
+    }
+}
+
 void PlaybackEngines::armNoAudioCheck()
 {
     m_audioCheck.start(noAudioDelay);
@@ -323,13 +338,14 @@ void PlaybackEngines::onVideoParams(const VideoParams &params)
 
 void PlaybackEngines::onTracks(const TrackLists &tracks)
 {
+    if (m_mpv && !m_item.isLive()) {
+        const TrackChoice choice =
+            TrackChoice::choose(tracks, m_mpv->selectedAudio(), m_mpv->selectedSubtitle());
+        if (choice.audio && !m_viewerChoseAudio)
+            m_mpv->setAudioTrack(*choice.audio);
+        if (choice.subtitle && !m_viewerChoseSubtitle)
+            m_mpv->setSubtitleTrack(*choice.subtitle);
+    }
+    // After the rule: whoever reads the selection hears of it as it now stands.
     Q_EMIT tracksChanged();
-    if (!m_mpv || m_item.isLive())
-        return;
-    const TrackChoice choice =
-        TrackChoice::choose(tracks, m_mpv->selectedAudio(), m_mpv->selectedSubtitle());
-    if (choice.audio)
-        m_mpv->setAudioTrack(*choice.audio);
-    if (choice.subtitle)
-        m_mpv->setSubtitleTrack(*choice.subtitle);
 }

@@ -29,6 +29,10 @@
 // played steadily again (steadyPlay), so an answer that only looks like a stream for a moment
 // ends in the failure instead of a loop of reopens. The engines stay, so the viewer can still
 // move or leave.
+//
+// Tracks: the automatic language rule (TrackChoice) runs on every list the engine reports, until
+// the viewer chooses a track of that kind (chooseTrack); from then on, until another item is
+// opened, that kind is the viewer's.
 class PlaybackEngines : public QObject
 {
     Q_OBJECT
@@ -73,6 +77,8 @@ public:
     void playAll();
     void seekTo(qint64 seconds);
     void seekBy(qint64 seconds);
+    // The viewer's choice of an audio (`audio`) or subtitle track for the on-demand item playing.
+    void chooseTrack(bool audio, const TrackInfo &track);
 
     // A move to `item` inside the running engines, without a resume; the position reached in
     // the item left is recorded first. The engine keeps its volume. Returns false when a fresh
@@ -135,6 +141,9 @@ private:
     bool m_streamPlayed = false;
     QElapsedTimer m_playingSince;
     bool m_reopened = false;
+    // The viewer chose a track of that kind for the current item: the automatic rule keeps off.
+    bool m_viewerChoseAudio = false;
+    bool m_viewerChoseSubtitle = false;
     // Changes with every start, move and release, so a start still waiting knows it is outdated.
     quint64 m_generation = 0;
 };

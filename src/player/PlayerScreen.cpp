@@ -424,10 +424,7 @@ void PlayerScreen::chooseTrack(int row)
     const TrackInfo track = m_trackMenu.trackAt(row);
     // An engine that refuses the track changes nothing; the menu closes all the same.
     if (mpv && m_trackMenuOpen && !isLive() && !track.id.isEmpty()) {
-        if (m_trackMenu.audio())
-            mpv->setAudioTrack(track);
-        else
-            mpv->setSubtitleTrack(track);
+        m_engines.chooseTrack(m_trackMenu.audio(), track);
         Q_EMIT tracksChanged();
     }
     trackMenuClosed();

@@ -263,6 +263,53 @@ private Q_SLOTS:
         QCOMPARE(redraws.size(), 1);
     }
 
+    // The automatic rule keeps off a kind the viewer chose, for as long as the item plays: the
+    // engine reports its lists again after every change, its own or the viewer's.
+    void theViewersTrackChoiceHoldsForTheItem_data()
+    {
+        QTest::addColumn<bool>("audioChosen");
+        QTest::addColumn<bool>("subtitleChosen");
+        QTest::addColumn<QStringList>("ruled"); // what the rule does on the next report
+        QTest::newRow("nothing chosen") << false << false << QStringList{"mpv aid 2", "mpv sid no"};
+        QTest::newRow("audio chosen") << true << false << QStringList{"mpv sid no"};
+        QTest::newRow("subtitles chosen") << false << true << QStringList{"mpv aid 2"};
+        QTest::newRow("both chosen") << true << true << QStringList();
+    }
+    void theViewersTrackChoiceHoldsForTheItem()
+    {
+        QFETCH(bool, audioChosen);
+        QFETCH(bool, subtitleChosen);
+        QFETCH(QStringList, ruled);
+        QCoro::waitFor(engines->start(movie(), false));
+        FakeMpvEngine *mpv = factory.mpvMade.last();
+        const TrackInfo english = track(QStringLiteral("1"), QStringLiteral("eng"));
+        const TrackInfo spanishSubtitles = track(QStringLiteral("3"), QStringLiteral("spa"));
+        const TrackLists tracks =
+            lists({english, track(QStringLiteral("2"), QStringLiteral("spa"))}, {spanishSubtitles});
+        mpv->reportTracks(tracks);
+
+        // English audio and Spanish subtitles, by the viewer or by the engine itself.
+        if (audioChosen)
+            engines->chooseTrack(true, english);
+        else
+            mpv->audio = english;
+        if (subtitleChosen)
+            engines->chooseTrack(false, spanishSubtitles);
+        else
+            mpv->subtitle = spanishSubtitles;
+        factory.log.clear();
+        mpv->reportTracks(tracks);
+        QCOMPARE(factory.log, ruled);
+
+        // The next item is the rule's again.
+        engines->openInRunningEngine(movie(0, QStringLiteral("http://p/movie/u/pw/2.mp4")));
+        mpv->audio = english;
+        mpv->subtitle = spanishSubtitles;
+        factory.log.clear();
+        mpv->reportTracks(tracks);
+        QCOMPARE(factory.log, (QStringList{"mpv aid 2", "mpv sid no"}));
+    }
+
     // Events, in order, from the engine playing the item: "plays", "fails" or "ends", or "steady"
     // for a stream that keeps playing a while.
     void streamFailures_data()

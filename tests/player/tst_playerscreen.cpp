@@ -563,6 +563,46 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->controlsVisible()); // the hide timer runs again after a choice
     }
 
+    // The engine reports its lists again after every change; the automatic rule (Spanish audio,
+    // subtitles off) must not take the viewer's choice back, and the tick shows what plays.
+    void aChosenTrackStaysChosenAndTicked_data()
+    {
+        QTest::addColumn<bool>("audio");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("English audio") << true << "1";
+        QTest::newRow("Spanish subtitles") << false << "3";
+    }
+    void aChosenTrackStaysChosenAndTicked()
+    {
+        QFETCH(bool, audio);
+        QFETCH(QString, chosen);
+        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        FakeMpvEngine *mpv = factory.mpvMade.last();
+        TrackLists tracks;
+        tracks.audio << TrackInfo{QStringLiteral("1"), {}, QStringLiteral("eng")}
+                     << TrackInfo{QStringLiteral("2"), {}, QStringLiteral("spa")};
+        tracks.subtitle << TrackInfo{QStringLiteral("3"), {}, QStringLiteral("spa")};
+        mpv->reportTracks(tracks);
+        QCOMPARE(mpv->selectedAudio().id, QStringLiteral("2"));
+        QCOMPARE(mpv->selectedSubtitle().id, QStringLiteral("no"));
+
+        const auto tickedId = [&] {
+            const TrackListModel *menu = screen->trackMenu();
+            for (int row = 0; row < menu->rowCount(); ++row) {
+                if (menu->index(row).data(TrackListModel::SelectedRole).toBool())
+                    return menu->trackAt(row).id;
+            }
+            return QString();
+        };
+        QVERIFY(screen->openTrackMenu(audio));
+        // Rows: the fixed one, "auto", "no", then the stream's tracks.
+        screen->chooseTrack(3);
+        mpv->reportTracks(tracks);
+        QCOMPARE(audio ? mpv->selectedAudio().id : mpv->selectedSubtitle().id, chosen);
+        QVERIFY(screen->openTrackMenu(audio));
+        QCOMPARE(tickedId(), chosen);
+    }
+
     void liveChannelsHaveNoTrackMenus()
     {
         auto screen = open(item(QStringLiteral("live_1"), QStringLiteral("live")), {}, 0);
