@@ -232,9 +232,15 @@ void PlaybackEngines::onStreamPlaying()
 
 void PlaybackEngines::onStreamEnded()
 {
-    // The end of a movie or an episode changes nothing; a live stream has no end of its own.
-    if (m_item.isLive())
+    // A live stream has no end of its own: it dropped.
+    if (m_item.isLive()) {
         onStreamFailed(QStringLiteral("the stream ended"));
+        return;
+    }
+    StreamState next = m_stream;
+    next.loading = false;
+    next.ended = true;
+    setStream(next);
 }
 
 void PlaybackEngines::onStreamFailed(const QString &reason)
@@ -298,14 +304,26 @@ void PlaybackEngines::playAll()
 
 void PlaybackEngines::seekTo(qint64 seconds)
 {
-    if (m_mpv)
-        m_mpv->seek(double(seconds));
+    if (!m_mpv)
+        return;
+    m_mpv->seek(double(seconds));
+    // Any seek leaves the end: one that lands there again is reported again.
+    clearEnded();
 }
 
 void PlaybackEngines::seekBy(qint64 seconds)
 {
-    if (m_mpv)
-        m_mpv->seek(m_mpv->position() + double(seconds));
+    if (!m_mpv)
+        return;
+    m_mpv->seek(m_mpv->position() + double(seconds));
+    clearEnded();
+}
+
+void PlaybackEngines::clearEnded()
+{
+    StreamState next = m_stream;
+    next.ended = false;
+    setStream(next);
 }
 
 void PlaybackEngines::chooseTrack(bool audio, const TrackInfo &track)

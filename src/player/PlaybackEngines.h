@@ -41,12 +41,14 @@ class PlaybackEngines : public QObject
     Q_PROPERTY(VlcEngine *vlc READ vlc NOTIFY enginesChanged)
     // The engine whose picture is shown: the one playing the current item.
     Q_PROPERTY(bool showsMpvPicture READ showsMpvPicture NOTIFY enginesChanged)
-    // The current stream, reset whenever an item is opened; one signal for the four, since an
+    // The current stream, reset whenever an item is opened; one signal for them all, since an
     // opening resets them together and a failure ends loading as it sets playbackFailed.
     Q_PROPERTY(bool loading READ loading NOTIFY streamStateChanged)
     Q_PROPERTY(QString qualityLabel READ qualityLabel NOTIFY streamStateChanged)
     Q_PROPERTY(bool noAudio READ noAudio NOTIFY streamStateChanged)
     Q_PROPERTY(bool playbackFailed READ playbackFailed NOTIFY streamStateChanged)
+    // An on-demand item played to its end; cleared by a seek or another item.
+    Q_PROPERTY(bool ended READ ended NOTIFY streamStateChanged)
 public:
     // Records the position reached (item, position and duration in seconds, profile id); not
     // awaited.
@@ -66,6 +68,7 @@ public:
     QString qualityLabel() const { return m_stream.qualityLabel; }
     bool noAudio() const { return m_stream.noAudio; }
     bool playbackFailed() const { return m_stream.failed; }
+    bool ended() const { return m_stream.ended; }
 
     // Playback of `item` from scratch, releasing whatever played before; an on-demand item
     // starts at its lastPosition. Completes once the stream is opened.
@@ -107,6 +110,7 @@ private:
         QString qualityLabel;
         bool noAudio = false;
         bool failed = false;
+        bool ended = false;
         bool operator==(const StreamState &) const = default;
     };
 
@@ -118,6 +122,7 @@ private:
     void onStreamEnded();
     // The current item's stream is being (re)opened: loading, nothing known about it yet.
     void resetStreamState();
+    void clearEnded();
     void setStream(const StreamState &next);
     void setLoading(bool loading);
     void onVideoParams(const VideoParams &params);

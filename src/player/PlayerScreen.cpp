@@ -21,7 +21,8 @@ PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentIte
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &PlayerScreen::hideTimerFired);
     connect(&m_engines, &PlaybackEngines::enginesChanged, this, &PlayerScreen::watchEngines);
-    connect(&m_engines, &PlaybackEngines::streamStateChanged, this, &PlayerScreen::stateChanged);
+    connect(&m_engines, &PlaybackEngines::streamStateChanged, this,
+            &PlayerScreen::followStreamState);
     connect(&m_engines, &PlaybackEngines::tracksChanged, this, &PlayerScreen::tracksChanged);
     connect(this, &PlayerScreen::tracksChanged, this, &PlayerScreen::fillTrackMenu);
     readFavorite();
@@ -37,6 +38,17 @@ void PlayerScreen::startPlayback()
 {
     if (!m_closed)
         m_engines.start(m_currentItem, m_muted);
+}
+
+void PlayerScreen::followStreamState()
+{
+    // A still last frame with nothing over it looks like a freeze: at the end the overlay shows,
+    // and stays until the viewer seeks or leaves.
+    if (m_engines.ended() && !m_pip) {
+        m_hideTimer.stop();
+        m_controlsVisible = true;
+    }
+    Q_EMIT stateChanged();
 }
 
 void PlayerScreen::watchEngines()
@@ -156,7 +168,7 @@ void PlayerScreen::hideTimerFired()
         m_hideTimer.start(std::min<std::chrono::milliseconds>(hideDelay, 1s));
         return;
     }
-    if (!m_locked && !m_pip)
+    if (!m_locked && !m_pip && !m_engines.ended())
         setControlsVisible(false);
 }
 
@@ -253,7 +265,7 @@ void PlayerScreen::toggleFullScreen()
 void PlayerScreen::togglePip()
 {
     m_pip = !m_pip;
-    m_controlsVisible = false;
+    m_controlsVisible = !m_pip && m_engines.ended();
     Q_EMIT stateChanged();
     if (!m_window)
         return;
@@ -342,7 +354,7 @@ void PlayerScreen::click()
         restartHideTimer();
         return;
     }
-    setControlsVisible(!m_controlsVisible);
+    setControlsVisible(!m_controlsVisible || m_engines.ended());
     if (m_controlsVisible)
         restartHideTimer();
 }

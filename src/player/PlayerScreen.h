@@ -154,6 +154,7 @@ private:
     void watchEngines();
     void setControlsVisible(bool visible);
     void hideTimerFired();
+    void followStreamState();
     void fillTrackMenu();
 
     QList<ContentItem> m_items;

@@ -603,6 +603,39 @@ private Q_SLOTS:
         QCOMPARE(tickedId(), chosen);
     }
 
+    // At the end of a movie or an episode the overlay shows and stays, so the viewer sees where
+    // things are and how to leave.
+    void theEndKeepsTheOverlay_data()
+    {
+        QTest::addColumn<QList<ContentItem>>("list");
+        QTest::newRow("movie") << QList<ContentItem>{
+            item(QStringLiteral("vod_1"), QStringLiteral("movie"))};
+        QTest::newRow("episode") << episodes(3);
+    }
+    void theEndKeepsTheOverlay()
+    {
+        QFETCH(QList<ContentItem>, list);
+        auto screen = open(list[0], list, 0);
+        FakeMpvEngine *mpv = factory.mpvMade.last();
+        mpv->plays();
+        QTRY_VERIFY(!screen->controlsVisible());
+        mpv->end();
+        QVERIFY(screen->controlsVisible());
+        screen->click();
+        QVERIFY(screen->controlsVisible());
+        QTest::qWait(int(screen->hideDelay.count()) * 4);
+        QVERIFY(screen->controlsVisible());
+        // Escape leaves as usual.
+        QVERIFY(screen->handleKey(Qt::Key_Escape));
+        QVERIFY(screen->exitConfirmationOpen());
+        screen->answerExit(false);
+        QTest::qWait(int(screen->hideDelay.count()) * 4);
+        QVERIFY(screen->controlsVisible());
+        // Back into the item, the overlay hides again.
+        screen->seekBy(-10);
+        QTRY_VERIFY(!screen->controlsVisible());
+    }
+
     void liveChannelsHaveNoTrackMenus()
     {
         auto screen = open(item(QStringLiteral("live_1"), QStringLiteral("live")), {}, 0);
