@@ -27,6 +27,7 @@ PlaybackEngines::PlaybackEngines(EngineFactory *factory, QString profileId,
             setStream(next);
         }
     });
+    connect(&m_progressTimer, &QTimer::timeout, this, &PlaybackEngines::recordProgressWhilePlaying);
 }
 
 PlaybackEngines::~PlaybackEngines()
@@ -79,6 +80,11 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item, bool muted)
                                &PlaybackEngines::onStreamFailed);
     m_subscriptions << connect(engine, &MpvEngine::endReached, this,
                                &PlaybackEngines::onStreamEnded);
+    m_subscriptions << connect(engine, &MpvEngine::playingChanged, this, [this](bool playing) {
+        if (!playing)
+            recordProgress();
+    });
+    m_progressTimer.start(progressInterval);
     Q_EMIT enginesChanged();
 
     QPointer<PlaybackEngines> self(this);
@@ -153,6 +159,7 @@ void PlaybackEngines::release()
     ++m_generation;
     disconnectEngines();
     m_audioCheck.stop();
+    m_progressTimer.stop();
     const bool hadEngine = m_mpv || m_vlc;
     if (m_mpv) {
         recordProgress();
@@ -175,6 +182,13 @@ void PlaybackEngines::recordProgress()
     // stored for the item, when all that happened was a panel failing or too slow to answer.
     if (m_mpv && !m_item.isLive() && m_streamPlayed && m_recordProgress)
         m_recordProgress(m_item, m_mpv->position(), m_mpv->duration(), m_profileId);
+}
+
+void PlaybackEngines::recordProgressWhilePlaying()
+{
+    // A paused item was recorded as it paused, and stays where it was.
+    if (m_mpv && m_mpv->playing())
+        recordProgress();
 }
 
 bool PlaybackEngines::openInRunningEngine(const ContentItem &item)
@@ -237,6 +251,7 @@ void PlaybackEngines::onStreamEnded()
         onStreamFailed(QStringLiteral("the stream ended"));
         return;
     }
+    recordProgress();
     StreamState next = m_stream;
     next.loading = false;
     next.ended = true;

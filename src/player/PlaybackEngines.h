@@ -16,8 +16,10 @@
 #include <memory>
 
 // The engines of one open player: starts an item in the engine that fits its kind, keeps the
-// state of its stream (loading, quality label, no-audio notice, failure), resumes, and releases,
-// recording the position reached for anything that is not live, once its stream has played.
+// state of its stream (loading, quality label, no-audio notice, failure, end), resumes, and
+// releases, recording the position reached for anything that is not live, once its stream has
+// played. That position is also recorded while the item plays (every progressInterval), when it
+// pauses and when it ends, so a crash or a power cut loses little of it.
 //
 // Everything it needs arrives as arguments (the item, the mute state) or at construction (the
 // profile the progress belongs to); what it finds out it publishes as properties and signals.
@@ -92,9 +94,10 @@ public:
     // when the URL does not end with it.
     static QString liveTsUrl(const QString &url);
 
-    // The delay, shortened by tests.
+    // The delays, shortened by tests.
     std::chrono::milliseconds noAudioDelay{5000};
     std::chrono::milliseconds steadyPlay{10000};
+    std::chrono::milliseconds progressInterval{30000};
 
 Q_SIGNALS:
     void enginesChanged();
@@ -129,6 +132,7 @@ private:
     // After 5 seconds, an audio list without real tracks raises the no-audio notice.
     void armNoAudioCheck();
     void recordProgress();
+    void recordProgressWhilePlaying();
     void disconnectEngines();
 
     EngineFactory *m_factory;
@@ -138,6 +142,7 @@ private:
     std::unique_ptr<VlcEngine> m_vlc;
     QList<QMetaObject::Connection> m_subscriptions;
     QTimer m_audioCheck;
+    QTimer m_progressTimer;
     // The item the engines play, or were last asked to.
     ContentItem m_item;
     StreamState m_stream;

@@ -83,6 +83,7 @@ private Q_SLOTS:
             });
         engines->noAudioDelay = 20ms;
         engines->steadyPlay = 200ms;
+        engines->progressInterval = 20ms;
     }
     void cleanup() { engines.reset(); }
 
@@ -308,6 +309,43 @@ private Q_SLOTS:
         factory.log.clear();
         mpv->reportTracks(tracks);
         QCOMPARE(factory.log, (QStringList{"mpv aid 2", "mpv sid no"}));
+    }
+
+    // Where an on-demand item is reached is recorded while it plays, as it pauses and at its
+    // end, not only when the player closes: a crash or a power cut loses little.
+    void progressIsRecordedAsTheItemPlays()
+    {
+        QCoro::waitFor(engines->start(movie(600), false));
+        FakeMpvEngine *mpv = factory.mpvMade.last();
+        mpv->currentDuration = 2700;
+        // Not played yet: the position stored for it stays.
+        QTest::qWait(100);
+        QVERIFY(recorded.isEmpty());
+
+        mpv->plays();
+        mpv->currentPosition = 640;
+        QTRY_VERIFY(recorded.size() >= 2);
+        for (const Recorded &r : std::as_const(recorded)) {
+            QCOMPARE(r.id, QStringLiteral("vod_1"));
+            QCOMPARE(r.position, 640.0);
+            QCOMPARE(r.duration, 2700.0);
+            QCOMPARE(r.profile, QStringLiteral("p1"));
+        }
+
+        mpv->currentPosition = 655;
+        mpv->report(false); // paused
+        const qsizetype whenPaused = recorded.size();
+        QCOMPARE(recorded.last().position, 655.0);
+        QTest::qWait(100);
+        QCOMPARE(recorded.size(), whenPaused); // nothing moves while paused
+
+        mpv->report(true);
+        mpv->currentPosition = 2700;
+        mpv->end();
+        QCOMPARE(recorded.last().position, 2700.0);
+        QVERIFY(engines->ended());
+        engines->seekBy(-10);
+        QVERIFY(!engines->ended());
     }
 
     // Events, in order, from the engine playing the item: "plays", "fails" or "ends", or "steady"
