@@ -170,13 +170,15 @@ QCoro::Task<> AppContext::openPlayer(ContentItem item, QString profileId, QList<
                                      int index)
 {
     // The writes start while the player runs; they are awaited before the caller resumes, so the
-    // history it reads next holds the position reached.
+    // history it reads next holds the position reached. The player writes every little while
+    // as an item plays: the finished ones are let go as new ones come.
     auto saves = std::make_shared<std::vector<QCoro::Task<bool>>>();
     PlayerScreen::Services services{
         [this](QString id) { return m_favorites.isFavorite(std::move(id)); },
         [this](ContentItem entry) { return m_favorites.toggleFavorite(std::move(entry)); },
         [this, saves](const ContentItem &entry, double position, double duration,
                       const QString &profile) {
+            std::erase_if(*saves, [](const QCoro::Task<bool> &save) { return save.isReady(); });
             saves->push_back(m_history.saveProgress(entry, position, duration, profile));
         }};
     auto screen =

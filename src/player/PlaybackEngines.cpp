@@ -27,6 +27,7 @@ PlaybackEngines::PlaybackEngines(EngineFactory *factory, QString profileId,
             setStream(next);
         }
     });
+    connect(&m_progressTimer, &QTimer::timeout, this, &PlaybackEngines::recordProgressWhilePlaying);
 }
 
 PlaybackEngines::~PlaybackEngines()
@@ -79,6 +80,11 @@ QCoro::Task<> PlaybackEngines::startMpv(ContentItem item, bool muted)
                                &PlaybackEngines::onStreamFailed);
     m_subscriptions << connect(engine, &MpvEngine::endReached, this,
                                &PlaybackEngines::onStreamEnded);
+    m_subscriptions << connect(engine, &MpvEngine::playingChanged, this, [this](bool playing) {
+        if (!playing)
+            recordProgress();
+    });
+    m_progressTimer.start(progressInterval);
     Q_EMIT enginesChanged();
 
     QPointer<PlaybackEngines> self(this);
@@ -153,6 +159,7 @@ void PlaybackEngines::release()
     ++m_generation;
     disconnectEngines();
     m_audioCheck.stop();
+    m_progressTimer.stop();
     const bool hadEngine = m_mpv || m_vlc;
     if (m_mpv) {
         recordProgress();
@@ -175,6 +182,13 @@ void PlaybackEngines::recordProgress()
     // stored for the item, when all that happened was a panel failing or too slow to answer.
     if (m_mpv && !m_item.isLive() && m_streamPlayed && m_recordProgress)
         m_recordProgress(m_item, m_mpv->position(), m_mpv->duration(), m_profileId);
+}
+
+void PlaybackEngines::recordProgressWhilePlaying()
+{
+    // A paused item was recorded as it paused, and stays where it was.
+    if (m_mpv && m_mpv->playing())
+        recordProgress();
 }
 
 bool PlaybackEngines::openInRunningEngine(const ContentItem &item)
@@ -203,6 +217,8 @@ void PlaybackEngines::resetStreamState()
 {
     m_streamPlayed = false;
     m_reopened = false;
+    m_viewerChoseAudio = false;
+    m_viewerChoseSubtitle = false;
     setStream(StreamState{});
 }
 
@@ -230,9 +246,16 @@ void PlaybackEngines::onStreamPlaying()
 
 void PlaybackEngines::onStreamEnded()
 {
-    // The end of a movie or an episode changes nothing; a live stream has no end of its own.
-    if (m_item.isLive())
+    // A live stream has no end of its own: it dropped.
+    if (m_item.isLive()) {
         onStreamFailed(QStringLiteral("the stream ended"));
+        return;
+    }
+    recordProgress();
+    StreamState next = m_stream;
+    next.loading = false;
+    next.ended = true;
+    setStream(next);
 }
 
 void PlaybackEngines::onStreamFailed(const QString &reason)
@@ -296,14 +319,39 @@ void PlaybackEngines::playAll()
 
 void PlaybackEngines::seekTo(qint64 seconds)
 {
-    if (m_mpv)
-        m_mpv->seek(double(seconds));
+    if (!m_mpv)
+        return;
+    m_mpv->seek(double(seconds));
+    // Any seek leaves the end: one that lands there again is reported again.
+    clearEnded();
 }
 
 void PlaybackEngines::seekBy(qint64 seconds)
 {
-    if (m_mpv)
-        m_mpv->seek(m_mpv->position() + double(seconds));
+    if (!m_mpv)
+        return;
+    m_mpv->seek(m_mpv->position() + double(seconds));
+    clearEnded();
+}
+
+void PlaybackEngines::clearEnded()
+{
+    StreamState next = m_stream;
+    next.ended = false;
+    setStream(next);
+}
+
+void PlaybackEngines::chooseTrack(bool audio, const TrackInfo &track)
+{
+    if (!m_mpv || m_item.isLive())
+        return;
+    if (audio) {
+        m_viewerChoseAudio = true;
+        m_mpv->setAudioTrack(track);
+    } else {
+        m_viewerChoseSubtitle = true;
+        m_mpv->setSubtitleTrack(track);
+    }
 }
 
 void PlaybackEngines::armNoAudioCheck()
@@ -323,13 +371,14 @@ void PlaybackEngines::onVideoParams(const VideoParams &params)
 
 void PlaybackEngines::onTracks(const TrackLists &tracks)
 {
+    if (m_mpv && !m_item.isLive()) {
+        const TrackChoice choice =
+            TrackChoice::choose(tracks, m_mpv->selectedAudio(), m_mpv->selectedSubtitle());
+        if (choice.audio && !m_viewerChoseAudio)
+            m_mpv->setAudioTrack(*choice.audio);
+        if (choice.subtitle && !m_viewerChoseSubtitle)
+            m_mpv->setSubtitleTrack(*choice.subtitle);
+    }
+    // After the rule: whoever reads the selection hears of it as it now stands.
     Q_EMIT tracksChanged();
-    if (!m_mpv || m_item.isLive())
-        return;
-    const TrackChoice choice =
-        TrackChoice::choose(tracks, m_mpv->selectedAudio(), m_mpv->selectedSubtitle());
-    if (choice.audio)
-        m_mpv->setAudioTrack(*choice.audio);
-    if (choice.subtitle)
-        m_mpv->setSubtitleTrack(*choice.subtitle);
 }

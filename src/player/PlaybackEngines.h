@@ -16,8 +16,10 @@
 #include <memory>
 
 // The engines of one open player: starts an item in the engine that fits its kind, keeps the
-// state of its stream (loading, quality label, no-audio notice, failure), resumes, and releases,
-// recording the position reached for anything that is not live, once its stream has played.
+// state of its stream (loading, quality label, no-audio notice, failure, end), resumes, and
+// releases, recording the position reached for anything that is not live, once its stream has
+// played. That position is also recorded while the item plays (every progressInterval), when it
+// pauses and when it ends, so a crash or a power cut loses little of it.
 //
 // Everything it needs arrives as arguments (the item, the mute state) or at construction (the
 // profile the progress belongs to); what it finds out it publishes as properties and signals.
@@ -29,6 +31,10 @@
 // played steadily again (steadyPlay), so an answer that only looks like a stream for a moment
 // ends in the failure instead of a loop of reopens. The engines stay, so the viewer can still
 // move or leave.
+//
+// Tracks: the automatic language rule (TrackChoice) runs on every list the engine reports, until
+// the viewer chooses a track of that kind (chooseTrack); from then on, until another item is
+// opened, that kind is the viewer's.
 class PlaybackEngines : public QObject
 {
     Q_OBJECT
@@ -37,12 +43,14 @@ class PlaybackEngines : public QObject
     Q_PROPERTY(VlcEngine *vlc READ vlc NOTIFY enginesChanged)
     // The engine whose picture is shown: the one playing the current item.
     Q_PROPERTY(bool showsMpvPicture READ showsMpvPicture NOTIFY enginesChanged)
-    // The current stream, reset whenever an item is opened; one signal for the four, since an
+    // The current stream, reset whenever an item is opened; one signal for them all, since an
     // opening resets them together and a failure ends loading as it sets playbackFailed.
     Q_PROPERTY(bool loading READ loading NOTIFY streamStateChanged)
     Q_PROPERTY(QString qualityLabel READ qualityLabel NOTIFY streamStateChanged)
     Q_PROPERTY(bool noAudio READ noAudio NOTIFY streamStateChanged)
     Q_PROPERTY(bool playbackFailed READ playbackFailed NOTIFY streamStateChanged)
+    // An on-demand item played to its end; cleared by a seek or another item.
+    Q_PROPERTY(bool ended READ ended NOTIFY streamStateChanged)
 public:
     // Records the position reached (item, position and duration in seconds, profile id); not
     // awaited.
@@ -62,6 +70,7 @@ public:
     QString qualityLabel() const { return m_stream.qualityLabel; }
     bool noAudio() const { return m_stream.noAudio; }
     bool playbackFailed() const { return m_stream.failed; }
+    bool ended() const { return m_stream.ended; }
 
     // Playback of `item` from scratch, releasing whatever played before; an on-demand item
     // starts at its lastPosition. Completes once the stream is opened.
@@ -73,6 +82,8 @@ public:
     void playAll();
     void seekTo(qint64 seconds);
     void seekBy(qint64 seconds);
+    // The viewer's choice of an audio (`audio`) or subtitle track for the on-demand item playing.
+    void chooseTrack(bool audio, const TrackInfo &track);
 
     // A move to `item` inside the running engines, without a resume; the position reached in
     // the item left is recorded first. The engine keeps its volume. Returns false when a fresh
@@ -83,9 +94,10 @@ public:
     // when the URL does not end with it.
     static QString liveTsUrl(const QString &url);
 
-    // The delay, shortened by tests.
+    // The delays, shortened by tests.
     std::chrono::milliseconds noAudioDelay{5000};
     std::chrono::milliseconds steadyPlay{10000};
+    std::chrono::milliseconds progressInterval{30000};
 
 Q_SIGNALS:
     void enginesChanged();
@@ -101,6 +113,7 @@ private:
         QString qualityLabel;
         bool noAudio = false;
         bool failed = false;
+        bool ended = false;
         bool operator==(const StreamState &) const = default;
     };
 
@@ -112,12 +125,14 @@ private:
     void onStreamEnded();
     // The current item's stream is being (re)opened: loading, nothing known about it yet.
     void resetStreamState();
+    void clearEnded();
     void setStream(const StreamState &next);
     void setLoading(bool loading);
     void onVideoParams(const VideoParams &params);
     // After 5 seconds, an audio list without real tracks raises the no-audio notice.
     void armNoAudioCheck();
     void recordProgress();
+    void recordProgressWhilePlaying();
     void disconnectEngines();
 
     EngineFactory *m_factory;
@@ -127,6 +142,7 @@ private:
     std::unique_ptr<VlcEngine> m_vlc;
     QList<QMetaObject::Connection> m_subscriptions;
     QTimer m_audioCheck;
+    QTimer m_progressTimer;
     // The item the engines play, or were last asked to.
     ContentItem m_item;
     StreamState m_stream;
@@ -135,6 +151,9 @@ private:
     bool m_streamPlayed = false;
     QElapsedTimer m_playingSince;
     bool m_reopened = false;
+    // The viewer chose a track of that kind for the current item: the automatic rule keeps off.
+    bool m_viewerChoseAudio = false;
+    bool m_viewerChoseSubtitle = false;
     // Changes with every start, move and release, so a start still waiting knows it is outdated.
     quint64 m_generation = 0;
 };

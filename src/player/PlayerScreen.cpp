@@ -21,7 +21,8 @@ PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentIte
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &PlayerScreen::hideTimerFired);
     connect(&m_engines, &PlaybackEngines::enginesChanged, this, &PlayerScreen::watchEngines);
-    connect(&m_engines, &PlaybackEngines::streamStateChanged, this, &PlayerScreen::stateChanged);
+    connect(&m_engines, &PlaybackEngines::streamStateChanged, this,
+            &PlayerScreen::followStreamState);
     connect(&m_engines, &PlaybackEngines::tracksChanged, this, &PlayerScreen::tracksChanged);
     connect(this, &PlayerScreen::tracksChanged, this, &PlayerScreen::fillTrackMenu);
     readFavorite();
@@ -37,6 +38,17 @@ void PlayerScreen::startPlayback()
 {
     if (!m_closed)
         m_engines.start(m_currentItem, m_muted);
+}
+
+void PlayerScreen::followStreamState()
+{
+    // A still last frame with nothing over it looks like a freeze: at the end the overlay shows,
+    // and stays until the viewer seeks or leaves.
+    if (m_engines.ended() && !m_pip) {
+        m_hideTimer.stop();
+        m_controlsVisible = true;
+    }
+    Q_EMIT stateChanged();
 }
 
 void PlayerScreen::watchEngines()
@@ -92,7 +104,10 @@ bool PlayerScreen::showNext() const
 bool PlayerScreen::showsPauseSymbol() const
 {
     // The engine that plays the item decides, as for togglePlayPause: a live item reached from
-    // an episode plays in the libmpv engine, and only that engine knows it was paused.
+    // an episode plays in the libmpv engine, and only that engine knows it was paused. A stream
+    // that failed has nothing to pause, whatever its engine still says.
+    if (m_engines.playbackFailed())
+        return false;
     if (isLive() && m_engines.vlc())
         return m_vlcPlaying;
     return m_engines.mpv() ? m_engines.mpv()->playing() : true;
@@ -153,7 +168,7 @@ void PlayerScreen::hideTimerFired()
         m_hideTimer.start(std::min<std::chrono::milliseconds>(hideDelay, 1s));
         return;
     }
-    if (!m_locked && !m_pip)
+    if (!m_locked && !m_pip && !m_engines.ended())
         setControlsVisible(false);
 }
 
@@ -250,7 +265,7 @@ void PlayerScreen::toggleFullScreen()
 void PlayerScreen::togglePip()
 {
     m_pip = !m_pip;
-    m_controlsVisible = false;
+    m_controlsVisible = !m_pip && m_engines.ended();
     Q_EMIT stateChanged();
     if (!m_window)
         return;
@@ -321,7 +336,11 @@ void PlayerScreen::back()
 
 bool PlayerScreen::handleBack()
 {
-    if (!m_locked && !m_pip)
+    if (m_pip)
+        togglePip();
+    else if (m_locked)
+        click();
+    else
         back();
     return true;
 }
@@ -335,7 +354,7 @@ void PlayerScreen::click()
         restartHideTimer();
         return;
     }
-    setControlsVisible(!m_controlsVisible);
+    setControlsVisible(!m_controlsVisible || m_engines.ended());
     if (m_controlsVisible)
         restartHideTimer();
 }
@@ -350,9 +369,21 @@ void PlayerScreen::doubleClick()
 
 bool PlayerScreen::handleKey(int key)
 {
-    if (m_locked || m_pip)
-        return false;
     const bool exitKey = key == Qt::Key_Escape || key == Qt::Key_Backspace || key == Qt::Key_Back;
+    // A keyboard or a remote has no double click: these keys are its way back.
+    if (m_pip) {
+        const bool leaves =
+            exitKey || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+        if (leaves)
+            togglePip();
+        return leaves;
+    }
+    // Any key only shows the unlock button, as a click does; the button itself unlocks, so one
+    // stray key cannot.
+    if (m_locked) {
+        click();
+        return true;
+    }
     if (m_controlsVisible) {
         restartHideTimer();
         if (!exitKey)
@@ -405,10 +436,7 @@ void PlayerScreen::chooseTrack(int row)
     const TrackInfo track = m_trackMenu.trackAt(row);
     // An engine that refuses the track changes nothing; the menu closes all the same.
     if (mpv && m_trackMenuOpen && !isLive() && !track.id.isEmpty()) {
-        if (m_trackMenu.audio())
-            mpv->setAudioTrack(track);
-        else
-            mpv->setSubtitleTrack(track);
+        m_engines.chooseTrack(m_trackMenu.audio(), track);
         Q_EMIT tracksChanged();
     }
     trackMenuClosed();

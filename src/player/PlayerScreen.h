@@ -123,12 +123,14 @@ public:
     // The back button: leaves full screen, else asks whether to leave.
     Q_INVOKABLE void back();
     // The platform's back action (Escape, Backspace, a remote's Back) that no control took:
-    // always refused; asks whether to leave, except while locked or in picture in picture,
-    // where no key acts.
+    // always refused; asks whether to leave, except in picture in picture, which it leaves, and
+    // while locked, where it only shows the unlock button.
     bool handleBack() override;
     Q_INVOKABLE void click();
     Q_INVOKABLE void doubleClick();
-    // A key-down not consumed by a focused control; true when the screen handled it.
+    // A key-down not consumed by a focused control; true when the screen handled it. In
+    // picture in picture Escape, Backspace, Back, Return, Enter and Select return to the full
+    // player; while locked every key only shows the unlock button.
     Q_INVOKABLE bool handleKey(int key);
     // The track menus: open only for an on-demand item while the libmpv engine exists; the rows
     // (trackMenu) follow the engine's lists while the menu is open.
@@ -152,6 +154,7 @@ private:
     void watchEngines();
     void setControlsVisible(bool visible);
     void hideTimerFired();
+    void followStreamState();
     void fillTrackMenu();
 
     QList<ContentItem> m_items;

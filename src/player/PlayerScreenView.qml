@@ -7,8 +7,9 @@ import Velmora.Player
 // Draws a PlayerScreen: the picture of the engine playing the item, the loading indicator, the
 // no-audio notice, the overlay of controls and the screen's dialogs. The screen holds the
 // state; this file lays it out, forwards clicks and keys, and keeps the keyboard focus where
-// keys must go: on the overlay's controls while it is shown, on the screen itself otherwise, so
-// a key pressed while the overlay is hidden only brings it back.
+// keys must go: on the unlock button while it is shown, on the overlay's controls while that is
+// shown, on the screen itself otherwise, so a key pressed while the overlay is hidden only
+// brings it back.
 FocusScope {
     id: root
 
@@ -24,7 +25,9 @@ FocusScope {
         // An open dialog or menu keeps the focus; it is placed again when it closes.
         if (leaving || (trackMenu?.opened ?? false) || (exitDialog?.opened ?? false))
             return;
-        if (overlay.visible)
+        if (unlockButton.visible)
+            unlockButton.forceActiveFocus(Qt.TabFocusReason);
+        else if (overlay.visible)
             overlay.takeFocus();
         else
             keySink.forceActiveFocus();
@@ -117,6 +120,8 @@ FocusScope {
 
     // 4. Unlock.
     IconButton {
+        id: unlockButton
+
         objectName: "unlockButton"
         anchors.centerIn: parent
         visible: root.screen.locked && root.screen.controlsVisible && !root.screen.pip
@@ -125,6 +130,8 @@ FocusScope {
         fillColor: Theme.accent
         Accessible.name: "Desbloquear"
         onClicked: root.screen.unlock()
+        // As for the overlay: the focus is placed once the button is shown or gone.
+        onVisibleChanged: root.placeFocus()
     }
 
     // 5. Leave full screen.

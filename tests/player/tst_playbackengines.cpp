@@ -83,6 +83,7 @@ private Q_SLOTS:
             });
         engines->noAudioDelay = 20ms;
         engines->steadyPlay = 200ms;
+        engines->progressInterval = 20ms;
     }
     void cleanup() { engines.reset(); }
 
@@ -261,6 +262,90 @@ private Q_SLOTS:
                                 {track(QStringLiteral("1"), QStringLiteral("spa"))}));
         QCOMPARE(factory.log, (QStringList{"mpv aid 2", "mpv sid no"}));
         QCOMPARE(redraws.size(), 1);
+    }
+
+    // The automatic rule keeps off a kind the viewer chose, for as long as the item plays: the
+    // engine reports its lists again after every change, its own or the viewer's.
+    void theViewersTrackChoiceHoldsForTheItem_data()
+    {
+        QTest::addColumn<bool>("audioChosen");
+        QTest::addColumn<bool>("subtitleChosen");
+        QTest::addColumn<QStringList>("ruled"); // what the rule does on the next report
+        QTest::newRow("nothing chosen") << false << false << QStringList{"mpv aid 2", "mpv sid no"};
+        QTest::newRow("audio chosen") << true << false << QStringList{"mpv sid no"};
+        QTest::newRow("subtitles chosen") << false << true << QStringList{"mpv aid 2"};
+        QTest::newRow("both chosen") << true << true << QStringList();
+    }
+    void theViewersTrackChoiceHoldsForTheItem()
+    {
+        QFETCH(bool, audioChosen);
+        QFETCH(bool, subtitleChosen);
+        QFETCH(QStringList, ruled);
+        QCoro::waitFor(engines->start(movie(), false));
+        FakeMpvEngine *mpv = factory.mpvMade.last();
+        const TrackInfo english = track(QStringLiteral("1"), QStringLiteral("eng"));
+        const TrackInfo spanishSubtitles = track(QStringLiteral("3"), QStringLiteral("spa"));
+        const TrackLists tracks =
+            lists({english, track(QStringLiteral("2"), QStringLiteral("spa"))}, {spanishSubtitles});
+        mpv->reportTracks(tracks);
+
+        // English audio and Spanish subtitles, by the viewer or by the engine itself.
+        if (audioChosen)
+            engines->chooseTrack(true, english);
+        else
+            mpv->audio = english;
+        if (subtitleChosen)
+            engines->chooseTrack(false, spanishSubtitles);
+        else
+            mpv->subtitle = spanishSubtitles;
+        factory.log.clear();
+        mpv->reportTracks(tracks);
+        QCOMPARE(factory.log, ruled);
+
+        // The next item is the rule's again.
+        engines->openInRunningEngine(movie(0, QStringLiteral("http://p/movie/u/pw/2.mp4")));
+        mpv->audio = english;
+        mpv->subtitle = spanishSubtitles;
+        factory.log.clear();
+        mpv->reportTracks(tracks);
+        QCOMPARE(factory.log, (QStringList{"mpv aid 2", "mpv sid no"}));
+    }
+
+    // Where an on-demand item is reached is recorded while it plays, as it pauses and at its
+    // end, not only when the player closes: a crash or a power cut loses little.
+    void progressIsRecordedAsTheItemPlays()
+    {
+        QCoro::waitFor(engines->start(movie(600), false));
+        FakeMpvEngine *mpv = factory.mpvMade.last();
+        mpv->currentDuration = 2700;
+        // Not played yet: the position stored for it stays.
+        QTest::qWait(100);
+        QVERIFY(recorded.isEmpty());
+
+        mpv->plays();
+        mpv->currentPosition = 640;
+        QTRY_VERIFY(recorded.size() >= 2);
+        for (const Recorded &r : std::as_const(recorded)) {
+            QCOMPARE(r.id, QStringLiteral("vod_1"));
+            QCOMPARE(r.position, 640.0);
+            QCOMPARE(r.duration, 2700.0);
+            QCOMPARE(r.profile, QStringLiteral("p1"));
+        }
+
+        mpv->currentPosition = 655;
+        mpv->report(false); // paused
+        const qsizetype whenPaused = recorded.size();
+        QCOMPARE(recorded.last().position, 655.0);
+        QTest::qWait(100);
+        QCOMPARE(recorded.size(), whenPaused); // nothing moves while paused
+
+        mpv->report(true);
+        mpv->currentPosition = 2700;
+        mpv->end();
+        QCOMPARE(recorded.last().position, 2700.0);
+        QVERIFY(engines->ended());
+        engines->seekBy(-10);
+        QVERIFY(!engines->ended());
     }
 
     // Events, in order, from the engine playing the item: "plays", "fails" or "ends", or "steady"

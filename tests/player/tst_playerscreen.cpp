@@ -204,20 +204,42 @@ private Q_SLOTS:
                  (QStringList{"fullScreen 0", "titleBar 1", "onTop 0", "maximize"}));
     }
 
-    void lockedScreenIgnoresKeysAndDoubleClicks()
+    // A key of -1 stands for a click, 0 for the platform's back action (handleBack).
+    void lockedScreenKeysOnlyShowTheUnlockButton_data()
     {
-        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        QTest::addColumn<int>("key");
+        QTest::newRow("click") << -1;
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Right") << int(Qt::Key_Right);
+        QTest::newRow("platform back") << 0;
+    }
+    void lockedScreenKeysOnlyShowTheUnlockButton()
+    {
+        QFETCH(int, key);
+        auto screen = open(channels(3).at(0), channels(3), 0);
         screen->lock();
         QVERIFY(!screen->controlsVisible());
-        QVERIFY(!screen->handleKey(Qt::Key_Escape));
-        QVERIFY(screen->handleBack()); // refused, and no question either
-        QVERIFY(!screen->exitConfirmationOpen());
+        factory.log.clear();
+        // The first shows the unlock button; neither it nor a second one acts otherwise.
+        for (int i = 0; i < 2; ++i) {
+            if (key < 0)
+                screen->click();
+            else if (key == 0)
+                QVERIFY(screen->handleBack());
+            else
+                QVERIFY(screen->handleKey(key)); // taken: it reaches nothing else
+            QVERIFY(screen->controlsVisible());
+            QVERIFY(screen->locked());
+        }
         screen->doubleClick();
         QVERIFY(!screen->fullScreen());
-        screen->click(); // shows the unlock button, which stays
-        QVERIFY(screen->controlsVisible());
+        QVERIFY(!screen->exitConfirmationOpen());
+        QCOMPARE(screen->currentIndex(), 0);
+        QCOMPARE(factory.log, QStringList());
         QTest::qWait(80);
-        QVERIFY(screen->controlsVisible());
+        QVERIFY(screen->controlsVisible()); // the button stays
         screen->unlock();
         QVERIFY(!screen->locked());
         QTRY_VERIFY(!screen->controlsVisible());
@@ -247,9 +269,6 @@ private Q_SLOTS:
         QVERIFY(!screen->fullScreen());
         QCOMPARE(window.calls, (QStringList{"fullScreen 0", "unmaximize", "titleBar 0", "onTop 1",
                                             "size 400x225", "bottomRight"}));
-        QVERIFY(!screen->handleKey(Qt::Key_Escape));
-        QVERIFY(screen->handleBack());
-        QVERIFY(!screen->exitConfirmationOpen());
         screen->click();
         QVERIFY(!screen->controlsVisible());
         window.calls.clear();
@@ -257,6 +276,42 @@ private Q_SLOTS:
         QVERIFY(!screen->pip());
         QCOMPARE(window.calls, (QStringList{"onTop 0", "titleBar 1", "maximize"}));
         QVERIFY(!screen->controlsVisible()); // stays hidden until a click or a key
+    }
+
+    // A key is 0 for the platform's back action, which reaches the screen through handleBack.
+    void keysLeavePictureInPicture_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << true;
+        QTest::newRow("Back") << int(Qt::Key_Back) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Select") << int(Qt::Key_Select) << true;
+        QTest::newRow("platform back") << 0 << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false;
+        QTest::newRow("Right") << int(Qt::Key_Right) << false;
+    }
+    void keysLeavePictureInPicture()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, leaves);
+        auto screen = open(channels(3).at(0), channels(3), 0);
+        screen->togglePip();
+        window.calls.clear();
+        factory.log.clear();
+        if (key == 0)
+            QVERIFY(screen->handleBack());
+        else
+            QCOMPARE(screen->handleKey(key), leaves);
+        QCOMPARE(screen->pip(), !leaves);
+        const QStringList leaving{"onTop 0", "titleBar 1", "maximize"};
+        QCOMPARE(window.calls, leaves ? leaving : QStringList());
+        // Nothing else: no question, no zapping, nothing asked of the engine.
+        QVERIFY(!screen->exitConfirmationOpen());
+        QCOMPARE(screen->currentIndex(), 0);
+        QCOMPARE(factory.log, QStringList());
     }
 
     void previousAndNextVisibility_data()
@@ -416,6 +471,17 @@ private Q_SLOTS:
         QVERIFY(!screen->showsPauseSymbol());
         report(true);
         QVERIFY(screen->showsPauseSymbol());
+
+        // A stream that failed has nothing to pause, though its engine may still say it plays
+        // (twice: a live stream that dropped is opened again once).
+        for (int i = 0; i < 2; ++i) {
+            if (FakeVlcEngine *vlc = factory.vlcMade.value(0))
+                vlc->fail();
+            else
+                factory.mpvMade.last()->fail();
+        }
+        QVERIFY(!screen->playbackError().isEmpty());
+        QVERIFY(!screen->showsPauseSymbol());
     }
 
     void aStreamThatCannotPlaySaysSoAndTheViewerMovesOn()
@@ -495,6 +561,79 @@ private Q_SLOTS:
         screen->chooseTrack(0);
         QCOMPARE(factory.log.last(), QStringLiteral("mpv sid no"));
         QTRY_VERIFY(!screen->controlsVisible()); // the hide timer runs again after a choice
+    }
+
+    // The engine reports its lists again after every change; the automatic rule (Spanish audio,
+    // subtitles off) must not take the viewer's choice back, and the tick shows what plays.
+    void aChosenTrackStaysChosenAndTicked_data()
+    {
+        QTest::addColumn<bool>("audio");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("English audio") << true << "1";
+        QTest::newRow("Spanish subtitles") << false << "3";
+    }
+    void aChosenTrackStaysChosenAndTicked()
+    {
+        QFETCH(bool, audio);
+        QFETCH(QString, chosen);
+        auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
+        FakeMpvEngine *mpv = factory.mpvMade.last();
+        TrackLists tracks;
+        tracks.audio << TrackInfo{QStringLiteral("1"), {}, QStringLiteral("eng")}
+                     << TrackInfo{QStringLiteral("2"), {}, QStringLiteral("spa")};
+        tracks.subtitle << TrackInfo{QStringLiteral("3"), {}, QStringLiteral("spa")};
+        mpv->reportTracks(tracks);
+        QCOMPARE(mpv->selectedAudio().id, QStringLiteral("2"));
+        QCOMPARE(mpv->selectedSubtitle().id, QStringLiteral("no"));
+
+        const auto tickedId = [&] {
+            const TrackListModel *menu = screen->trackMenu();
+            for (int row = 0; row < menu->rowCount(); ++row) {
+                if (menu->index(row).data(TrackListModel::SelectedRole).toBool())
+                    return menu->trackAt(row).id;
+            }
+            return QString();
+        };
+        QVERIFY(screen->openTrackMenu(audio));
+        // Rows: the fixed one, "auto", "no", then the stream's tracks.
+        screen->chooseTrack(3);
+        mpv->reportTracks(tracks);
+        QCOMPARE(audio ? mpv->selectedAudio().id : mpv->selectedSubtitle().id, chosen);
+        QVERIFY(screen->openTrackMenu(audio));
+        QCOMPARE(tickedId(), chosen);
+    }
+
+    // At the end of a movie or an episode the overlay shows and stays, so the viewer sees where
+    // things are and how to leave.
+    void theEndKeepsTheOverlay_data()
+    {
+        QTest::addColumn<QList<ContentItem>>("list");
+        QTest::newRow("movie") << QList<ContentItem>{
+            item(QStringLiteral("vod_1"), QStringLiteral("movie"))};
+        QTest::newRow("episode") << episodes(3);
+    }
+    void theEndKeepsTheOverlay()
+    {
+        QFETCH(QList<ContentItem>, list);
+        auto screen = open(list[0], list, 0);
+        FakeMpvEngine *mpv = factory.mpvMade.last();
+        mpv->plays();
+        QTRY_VERIFY(!screen->controlsVisible());
+        mpv->end();
+        QVERIFY(screen->controlsVisible());
+        screen->click();
+        QVERIFY(screen->controlsVisible());
+        QTest::qWait(int(screen->hideDelay.count()) * 4);
+        QVERIFY(screen->controlsVisible());
+        // Escape leaves as usual.
+        QVERIFY(screen->handleKey(Qt::Key_Escape));
+        QVERIFY(screen->exitConfirmationOpen());
+        screen->answerExit(false);
+        QTest::qWait(int(screen->hideDelay.count()) * 4);
+        QVERIFY(screen->controlsVisible());
+        // Back into the item, the overlay hides again.
+        screen->seekBy(-10);
+        QTRY_VERIFY(!screen->controlsVisible());
     }
 
     void liveChannelsHaveNoTrackMenus()

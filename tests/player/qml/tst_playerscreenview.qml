@@ -243,19 +243,70 @@ Item {
             verify(item.activeFocus);
         }
 
-        function test_noKeyActsInPictureInPicture() {
-            const view = makeView(true, 5);
-            control(view, "Minimizar (PiP)").forceActiveFocus(Qt.TabFocusReason);
+        // Picture in picture, entered and left by keys alone; other keys do nothing there.
+        function test_keysLeavePictureInPicture_data() {
+            return [{
+                    "tag": "Escape",
+                    "key": Qt.Key_Escape
+                }, {
+                    "tag": "Backspace",
+                    "key": Qt.Key_Backspace
+                }, {
+                    "tag": "Return",
+                    "key": Qt.Key_Return
+                }];
+        }
+
+        function test_keysLeavePictureInPicture(data) {
+            const view = makeView(true, 5, 60000);
+            keyClick(Qt.Key_Up);
+            const pipButton = control(view, "Minimizar (PiP)");
+            while (!pipButton.activeFocus && focusedName() !== "Pantalla Completa")
+                keyClick(Qt.Key_Right);
+            verify(pipButton.activeFocus);
             keyClick(Qt.Key_Return);
             verify(view.screen.pip);
             Screens.clearCalls();
-            for (const key of [Qt.Key_Return, Qt.Key_Space, Qt.Key_Right, Qt.Key_Escape])
+            for (const key of [Qt.Key_Space, Qt.Key_Right, Qt.Key_Tab])
                 keyClick(key);
             verify(view.screen.pip);
             verify(!shown(view, "overlay"));
             compare(view.screen.currentIndex, 0);
+
+            keyClick(data.key);
+            verify(!view.screen.pip);
             verify(!view.screen.exitConfirmationOpen);
             compare(Screens.calls(), []);
+            compare(focusedName(), "Reproductor");
+            // The next key shows the overlay, on the control left.
+            keyClick(Qt.Key_Down);
+            verify(shown(view, "overlay"));
+            compare(focusedName(), "Minimizar (PiP)");
+        }
+
+        // The lock, by keys alone: a key shows the unlock button and gives it the focus, other
+        // keys do nothing more, and Return on the button unlocks, back to the lock's button.
+        function test_keysUnlockTheLockedScreen() {
+            const view = makeView(false, 3, 60000);
+            keyClick(Qt.Key_Up);
+            compare(focusedName(), "Bloquear Pantalla");
+            keyClick(Qt.Key_Return);
+            verify(view.screen.locked);
+            verify(!shown(view, "overlay"));
+            verify(!shown(view, "unlockButton"));
+            for (const key of [Qt.Key_Escape, Qt.Key_Right, Qt.Key_Tab, Qt.Key_Backspace]) {
+                keyClick(key);
+                verify(view.screen.locked);
+                verify(!view.screen.exitConfirmationOpen);
+                verify(shown(view, "unlockButton"));
+                compare(focusedName(), "Desbloquear");
+            }
+            verify(!shown(view, "overlay"));
+            keyClick(Qt.Key_Return);
+            verify(!view.screen.locked);
+            verify(shown(view, "overlay"));
+            verify(!shown(view, "unlockButton"));
+            compare(focusedName(), "Bloquear Pantalla");
         }
 
         function test_doubleClickOnlyFlipsFullScreen() {
@@ -321,8 +372,6 @@ Item {
             mouseClick(findChild(view, "lockButton"));
             verify(!shown(view, "overlay"));
             verify(!shown(view, "unlockButton"));
-            keyClick(Qt.Key_Escape);
-            verify(!view.screen.exitConfirmationOpen);
             mouseClick(view, 200, 200);
             tryVerify(() => shown(view, "unlockButton"), 2000);
             mouseClick(findChild(view, "unlockButton"));
