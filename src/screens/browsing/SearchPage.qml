@@ -18,8 +18,14 @@ FocusScope {
                                     : shell.searchQuery.length === 0 ? "empty"
                                     : shell.searchResults.count === 0 ? "none" : "results"
 
-    // A catalogue that failed hands the focus to its retry: nothing typed could be found.
-    onShownChanged: if (shown === "failed") failure.focus = true
+    // A catalogue that failed hands the focus to its retry: nothing typed could be found. Once it
+    // loads (a retry, another visit), the field has it again.
+    onShownChanged: {
+        if (shown === "failed")
+            failure.focus = true;
+        else if (failure.focus)
+            field.focus = true;
+    }
     Component.onCompleted: if (shown === "failed") failure.focus = true
 
     Column {

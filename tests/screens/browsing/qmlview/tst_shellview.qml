@@ -538,6 +538,20 @@ Item {
             compare(findChild(view, "searchGrid").count, 3);
         }
 
+        // A visit after a failure asks again; the field has the focus once the catalogue is in.
+        function test_searchVisitAfterAFailureFocusesTheField() {
+            Fixture.offerSearchCatalogue();
+            Fixture.failPanel("get_vod_streams");
+            find("rail").forceActiveFocus();
+            Fixture.shell.selectPage(1);
+            tryVerify(() => findChild(view, "searchFailure")?.visible ?? false, 3000);
+            Fixture.mendPanel();
+            Fixture.shell.selectPage(3);
+            Fixture.shell.selectPage(1);
+            tryVerify(() => !Fixture.shell.searchLoading && !Fixture.shell.searchFailed, 3000);
+            tryVerify(() => findChild(view, "searchField")?.activeFocus ?? false, 2000);
+        }
+
         function test_unreadableFavoritesOfferTheirRetry() {
             Fixture.spoilFavorites();
             find("rail").forceActiveFocus();
