@@ -156,7 +156,7 @@ QCoro::Task<> AppContext::openSeriesDetails(ContentItem series, PanelAccount acc
     SeriesDetailScreen::Services services{
         m_panel, m_favorites, m_history,
         [this](ContentItem item, QString profile, QList<ContentItem> items, int index) {
-            return openPlayer(std::move(item), std::move(profile), std::move(items), index);
+            return openEpisode(std::move(item), std::move(profile), std::move(items), index);
         }};
     auto screen = std::make_unique<SeriesDetailScreen>(std::move(series), std::move(account),
                                                        std::move(profileId), std::move(services));
@@ -166,8 +166,17 @@ QCoro::Task<> AppContext::openSeriesDetails(ContentItem series, PanelAccount acc
     co_await std::move(closed);
 }
 
-QCoro::Task<> AppContext::openPlayer(ContentItem item, QString profileId, QList<ContentItem> items,
-                                     int index)
+QCoro::Task<> AppContext::openEpisode(ContentItem item, QString profileId, QList<ContentItem> items,
+                                      int index)
+{
+    QCoro::Task<int> playing =
+        openPlayer(std::move(item), std::move(profileId), std::move(items), index);
+    const int endedOn = co_await std::move(playing);
+    Q_UNUSED(endedOn);
+}
+
+QCoro::Task<int> AppContext::openPlayer(ContentItem item, QString profileId,
+                                        QList<ContentItem> items, int index)
 {
     // The writes start while the player runs; they are awaited before the caller resumes, so the
     // history it reads next holds the position reached. The player writes every little while
@@ -185,6 +194,10 @@ QCoro::Task<> AppContext::openPlayer(ContentItem item, QString profileId, QList<
         std::make_unique<PlayerScreen>(std::move(item), std::move(profileId), std::move(items),
                                        index, std::move(services), m_engines.get(), &m_window);
     PlayerScreen *opened = screen.get();
+    // Kept as it changes: the screen may be gone by the time this resumes.
+    auto endedOn = std::make_shared<int>(index);
+    connect(opened, &PlayerScreen::stateChanged, opened,
+            [opened, endedOn] { *endedOn = opened->currentIndex(); });
     QCoro::Task<> closed = m_navigator.pushAndWait(std::move(screen), kPlayerView);
     startAfterFirstFrame(opened, &PlayerScreen::startPlayback);
     co_await std::move(closed);
@@ -195,4 +208,6 @@ QCoro::Task<> AppContext::openPlayer(ContentItem item, QString profileId, QList<
     // The engines shut down on their own threads meanwhile; what they freed goes back once
     // they are done.
     QTimer::singleShot(kEnginesGone, qApp, &MemoryPolicy::releaseFreed);
+    const int last = *endedOn;
+    co_return last;
 }

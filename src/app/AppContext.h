@@ -90,9 +90,12 @@ public:
     // The series page over the shell; ends when it has closed.
     QCoro::Task<> openSeriesDetails(ContentItem series, PanelAccount account, QString profileId);
     // Opens the player over the current screen on `items` at `index`, and resumes when it closes
-    // (the position reached is recorded by then).
-    QCoro::Task<> openPlayer(ContentItem item, QString profileId, QList<ContentItem> items,
-                             int index);
+    // (the position reached is recorded by then) with the index it showed last.
+    QCoro::Task<int> openPlayer(ContentItem item, QString profileId, QList<ContentItem> items,
+                                int index);
+    // The player for an episode of the series page, which needs no index back.
+    QCoro::Task<> openEpisode(ContentItem item, QString profileId, QList<ContentItem> items,
+                              int index);
 
 private:
     QCoro::Task<bool> hasSavedAccount();

@@ -6,6 +6,18 @@
 
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+qint32 storedSeconds(qint64 seconds)
+{
+    return qint32(std::clamp<qint64>(seconds, std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
+}
+
+} // namespace
 
 ContentItem::ContentItem(QString id, QString title, QString posterUrl, QString streamUrl,
                          QString category, QString backdropUrl, double rating)
@@ -23,10 +35,11 @@ bool ContentItem::isLive() const
     return m_category == ContentKind::live;
 }
 
-ContentItem ContentItem::withLastPosition(qint64 seconds) const
+ContentItem ContentItem::withLastPosition(qint64 seconds, qint64 durationSeconds) const
 {
     ContentItem copy = *this;
-    copy.m_lastPosition = seconds;
+    copy.m_lastPosition = storedSeconds(seconds);
+    copy.m_lastDuration = storedSeconds(durationSeconds);
     return copy;
 }
 
@@ -99,6 +112,7 @@ std::optional<ContentItem> ContentItem::readStrict(const QJsonObject &object)
     const auto category = StoredJson::text(object, u"category");
     const auto rating = StoredJson::number(object, u"rating");
     const auto position = StoredJson::integer(object, u"positionSeconds");
+    const auto duration = StoredJson::integer(object, u"durationSeconds");
     for (const auto *required : {&id, &title, &poster, &stream, &category}) {
         if (!required->present())
             return std::nullopt;
@@ -107,6 +121,8 @@ std::optional<ContentItem> ContentItem::readStrict(const QJsonObject &object)
         return std::nullopt;
     ContentItem item(id.value, title.value, poster.value, stream.value, category.value,
                      backdrop.value, rating.valueOr(0.0));
-    item.m_lastPosition = position.valueOr(0);
+    item.m_lastPosition = storedSeconds(position.valueOr(0));
+    // Only drawn as progress: an entry is not refused for it.
+    item.m_lastDuration = duration.wrongType() ? 0 : storedSeconds(duration.valueOr(0));
     return item;
 }

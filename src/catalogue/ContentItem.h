@@ -20,6 +20,7 @@ class ContentItem
     Q_PROPERTY(QString category READ category CONSTANT)
     Q_PROPERTY(double rating READ rating CONSTANT)
     Q_PROPERTY(qint64 lastPosition READ lastPosition CONSTANT)
+    Q_PROPERTY(qint64 lastDuration READ lastDuration CONSTANT)
     Q_PROPERTY(bool isLive READ isLive CONSTANT)
 
 public:
@@ -38,11 +39,13 @@ public:
     double rating() const { return m_rating; }
     // Resume position in whole seconds.
     qint64 lastPosition() const { return m_lastPosition; }
+    // The duration known when that position was reached, in whole seconds; zero when unknown.
+    qint64 lastDuration() const { return m_lastDuration; }
 
     bool isLive() const;
 
     // The same entry with another resume position (from a profile's history).
-    ContentItem withLastPosition(qint64 seconds) const;
+    ContentItem withLastPosition(qint64 seconds, qint64 durationSeconds = 0) const;
 
     // The seven-key form stored for favorites (and, with three more keys, for history):
     // compact, keys in fixed order, "rating" always written as a real.
@@ -53,7 +56,8 @@ public:
     static std::optional<ContentItem> readLenient(const QByteArray &json);
     static std::optional<ContentItem> readLenient(const QJsonObject &object);
     // History reader: "id", "title", "posterUrl", "streamUrl" and "category" are required;
-    // "positionSeconds" becomes lastPosition.
+    // "positionSeconds" becomes lastPosition and "durationSeconds", when it is a number,
+    // lastDuration.
     static std::optional<ContentItem> readStrict(const QByteArray &json);
     static std::optional<ContentItem> readStrict(const QJsonObject &object);
 
@@ -67,7 +71,10 @@ private:
     QString m_streamUrl;
     QString m_category;
     double m_rating = 0.0;
-    qint64 m_lastPosition = 0;
+    // 32 bits of seconds each (68 years) keep the record the size it had with the position alone:
+    // a catalogue holds hundreds of thousands of records.
+    qint32 m_lastPosition = 0;
+    qint32 m_lastDuration = 0;
 };
 
 // Its members are implicitly shared Qt values, which may be moved in memory as bytes.

@@ -10,6 +10,12 @@
 namespace {
 
 const QString playerApiPath = QStringLiteral("/player_api.php");
+const QString liveStreamsAction = QStringLiteral("get_live_streams");
+const QString vodStreamsAction = QStringLiteral("get_vod_streams");
+const QString seriesAction = QStringLiteral("get_series");
+const QString liveStreamsFailure = QStringLiteral("Error obteniendo Canales Live: ");
+const QString vodStreamsFailure = QStringLiteral("Error obteniendo VOD de XUI.ONE: ");
+const QString seriesFailure = QStringLiteral("Error obteniendo Series: ");
 
 void logFailure(const QString &prefix, const QString &description)
 {
@@ -141,40 +147,64 @@ QCoro::Task<QList<Category>> PanelClient::fetchSeriesCategories(PanelAccount acc
     return fetchCategories(std::move(account), QStringLiteral("get_series_categories"));
 }
 
-QCoro::Task<QList<ContentItem>> PanelClient::fetchStreamList(PanelAccount account, QString action,
-                                                             QString categoryId, ListMapper mapper,
-                                                             QString logPrefix)
+template<typename Result>
+QCoro::Task<Result> PanelClient::fetchStreamList(PanelAccount account, QString action,
+                                                 QString categoryId, ListMapper mapper,
+                                                 QString logPrefix)
 {
     QList<QPair<QString, QString>> params{{QStringLiteral("action"), action}};
     if (Identifiers::isRealCategory(categoryId))
         params.append({QStringLiteral("category_id"), categoryId});
     const QUrl url = panelUrl(account, std::move(params));
-    return call<QList<ContentItem>>(url, m_timeouts.streams, std::move(logPrefix),
-                                    Logged::Malformed, mapper,
-                                    MappingContext::of(account, m_placeholderImageEndpoint));
+    return call<Result>(url, m_timeouts.streams, std::move(logPrefix), Logged::Malformed, mapper,
+                        MappingContext::of(account, m_placeholderImageEndpoint));
 }
 
 QCoro::Task<QList<ContentItem>> PanelClient::fetchLiveStreams(PanelAccount account,
                                                               QString categoryId)
 {
-    return fetchStreamList(std::move(account), QStringLiteral("get_live_streams"),
-                           std::move(categoryId), &CatalogueMapping::mapLiveStreams,
-                           QStringLiteral("Error obteniendo Canales Live: "));
+    return fetchStreamList<QList<ContentItem>>(
+        std::move(account), liveStreamsAction, std::move(categoryId),
+        &CatalogueMapping::mapLiveStreams, liveStreamsFailure);
 }
 
 QCoro::Task<QList<ContentItem>> PanelClient::fetchVodStreams(PanelAccount account,
                                                              QString categoryId)
 {
-    return fetchStreamList(std::move(account), QStringLiteral("get_vod_streams"),
-                           std::move(categoryId), &CatalogueMapping::mapVodStreams,
-                           QStringLiteral("Error obteniendo VOD de XUI.ONE: "));
+    return fetchStreamList<QList<ContentItem>>(std::move(account), vodStreamsAction,
+                                               std::move(categoryId),
+                                               &CatalogueMapping::mapVodStreams, vodStreamsFailure);
 }
 
 QCoro::Task<QList<ContentItem>> PanelClient::fetchSeries(PanelAccount account, QString categoryId)
 {
-    return fetchStreamList(std::move(account), QStringLiteral("get_series"), std::move(categoryId),
-                           &CatalogueMapping::mapSeriesList,
-                           QStringLiteral("Error obteniendo Series: "));
+    return fetchStreamList<QList<ContentItem>>(std::move(account), seriesAction,
+                                               std::move(categoryId),
+                                               &CatalogueMapping::mapSeriesList, seriesFailure);
+}
+
+QCoro::Task<std::optional<QList<ContentItem>>>
+PanelClient::tryFetchLiveStreams(PanelAccount account, QString categoryId)
+{
+    return fetchStreamList<std::optional<QList<ContentItem>>>(
+        std::move(account), liveStreamsAction, std::move(categoryId),
+        &CatalogueMapping::mapLiveStreams, liveStreamsFailure);
+}
+
+QCoro::Task<std::optional<QList<ContentItem>>> PanelClient::tryFetchVodStreams(PanelAccount account,
+                                                                               QString categoryId)
+{
+    return fetchStreamList<std::optional<QList<ContentItem>>>(
+        std::move(account), vodStreamsAction, std::move(categoryId),
+        &CatalogueMapping::mapVodStreams, vodStreamsFailure);
+}
+
+QCoro::Task<std::optional<QList<ContentItem>>> PanelClient::tryFetchSeries(PanelAccount account,
+                                                                           QString categoryId)
+{
+    return fetchStreamList<std::optional<QList<ContentItem>>>(
+        std::move(account), seriesAction, std::move(categoryId), &CatalogueMapping::mapSeriesList,
+        seriesFailure);
 }
 
 QCoro::Task<std::optional<SeriesDetails>> PanelClient::fetchSeriesInfo(PanelAccount account,

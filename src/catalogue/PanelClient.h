@@ -57,6 +57,14 @@ public:
     QCoro::Task<QList<ContentItem>> fetchLiveStreams(PanelAccount account, QString categoryId);
     QCoro::Task<QList<ContentItem>> fetchVodStreams(PanelAccount account, QString categoryId);
     QCoro::Task<QList<ContentItem>> fetchSeries(PanelAccount account, QString categoryId);
+    // The same lists, or nothing when the call failed (no answer, another status than 200, an
+    // answer that is not a list): for a caller that must tell a failure from an empty category.
+    QCoro::Task<std::optional<QList<ContentItem>>> tryFetchLiveStreams(PanelAccount account,
+                                                                       QString categoryId);
+    QCoro::Task<std::optional<QList<ContentItem>>> tryFetchVodStreams(PanelAccount account,
+                                                                      QString categoryId);
+    QCoro::Task<std::optional<QList<ContentItem>>> tryFetchSeries(PanelAccount account,
+                                                                  QString categoryId);
 
     // `seriesId` with or without its "series_" prefix.
     QCoro::Task<std::optional<SeriesDetails>> fetchSeriesInfo(PanelAccount account,
@@ -99,9 +107,10 @@ private:
 
     using ListMapper = MappingResult<QList<ContentItem>> (*)(const QByteArray &,
                                                              const MappingContext &);
-    QCoro::Task<QList<ContentItem>> fetchStreamList(PanelAccount account, QString action,
-                                                    QString categoryId, ListMapper mapper,
-                                                    QString logPrefix);
+    // `Result` is the list, or the optional list that tells a failure.
+    template<typename Result>
+    QCoro::Task<Result> fetchStreamList(PanelAccount account, QString action, QString categoryId,
+                                        ListMapper mapper, QString logPrefix);
     QUrl panelUrl(const QString &base, const PanelAccount &credentials,
                   QList<QPair<QString, QString>> extra) const;
     QUrl panelUrl(const PanelAccount &account, QList<QPair<QString, QString>> extra) const;

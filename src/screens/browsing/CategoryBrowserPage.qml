@@ -30,7 +30,19 @@ FocusScope {
     readonly property bool answered: browser === MainShell.LiveBrowser ? shell.liveBrowserAnswered
                                      : browser === MainShell.MovieBrowser ? shell.movieBrowserAnswered
                                      : shell.seriesBrowserAnswered
+    readonly property bool failed: answered && (browser === MainShell.LiveBrowser ? shell.liveBrowserFailed
+                                                : browser === MainShell.MovieBrowser ? shell.movieBrowserFailed
+                                                : shell.seriesBrowserFailed)
     property string pendingCategory
+
+    // A failed chip hands the focus to its retry; the page's focus follows at once when it holds it.
+    onFailedChanged: if (failed) failure.focus = true
+    Component.onCompleted: if (failed) failure.focus = true
+
+    function retry() {
+        chips.focus = true;
+        shell.retryCategory(browser);
+    }
 
     function choose(categoryId) {
         if (shell.categoryNeedsPin(categoryId)) {
@@ -77,7 +89,12 @@ FocusScope {
             Accessible.name: "Categorías"
             Component.onCompleted: contentX = root.chipScroll
             onContentXChanged: root.chipScrollMoved(contentX)
-            Keys.onDownPressed: if (grid.count > 0) grid.forceActiveFocus()
+            Keys.onDownPressed: {
+                if (grid.count > 0)
+                    grid.forceActiveFocus();
+                else if (root.failed)
+                    failure.forceActiveFocus();
+            }
 
             delegate: Chip {
                 required property int index
@@ -119,11 +136,23 @@ FocusScope {
         Text {
             objectName: "emptyCategory"
             anchors.centerIn: parent
-            visible: root.items.count === 0 && root.answered
+            visible: root.items.count === 0 && root.answered && !root.failed
             text: "No hay contenidos en esta categoría."
             color: Theme.textSecondary
             font.family: Theme.fontFamily
             font.pixelSize: root.compact ? 14 : 16
+        }
+
+        FailedLoadNotice {
+            id: failure
+
+            objectName: "categoryFailure"
+            anchors.centerIn: parent
+            visible: root.failed
+            compact: root.compact
+            text: "No se pudo cargar esta categoría."
+            onRetryRequested: root.retry()
+            Keys.onUpPressed: chips.forceActiveFocus()
         }
 
         PosterGrid {
@@ -142,6 +171,15 @@ FocusScope {
                 else
                     event.accepted = false;
             }
+        }
+    }
+
+    // Back from the player: the card of the item it ended on (after zapping) holds the focus.
+    Connections {
+        target: root.shell
+
+        function onPlayerClosedOn(itemId) {
+            grid.showItem(itemId);
         }
     }
 

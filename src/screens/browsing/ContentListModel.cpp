@@ -2,6 +2,8 @@
 
 #include "ListRelease.h"
 
+#include <algorithm>
+
 namespace {
 
 // Same card, same content: what a row shows.
@@ -10,7 +12,7 @@ bool sameContent(const ContentItem &a, const ContentItem &b)
     return a.title() == b.title() && a.posterUrl() == b.posterUrl() &&
            a.backdropUrl() == b.backdropUrl() && a.rating() == b.rating() &&
            a.category() == b.category() && a.streamUrl() == b.streamUrl() &&
-           a.lastPosition() == b.lastPosition();
+           a.lastPosition() == b.lastPosition() && a.lastDuration() == b.lastDuration();
 }
 
 } // namespace
@@ -90,6 +92,13 @@ ContentItem ContentListModel::get(int row) const
     return row >= 0 && row < count() ? m_records.at(row) : ContentItem();
 }
 
+int ContentListModel::indexOf(const QString &id) const
+{
+    const auto found = std::find_if(m_records.cbegin(), m_records.cend(),
+                                    [&](const ContentItem &item) { return item.id() == id; });
+    return found == m_records.cend() ? -1 : int(found - m_records.cbegin());
+}
+
 QVariant ContentListModel::data(const QModelIndex &index, int role) const
 {
     const ContentItem *record = recordAt(index);
@@ -112,6 +121,10 @@ QVariant ContentListModel::data(const QModelIndex &index, int role) const
         return item.rating();
     case KindRole:
         return item.category();
+    case ProgressRole:
+        return item.lastDuration() > 0 && item.lastPosition() > 0
+                   ? std::min(1.0, double(item.lastPosition()) / double(item.lastDuration()))
+                   : 0.0;
     default:
         return {};
     }
@@ -119,11 +132,7 @@ QVariant ContentListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ContentListModel::roleNames() const
 {
-    return {{ItemRole, "item"},
-            {ItemIdRole, "itemId"},
-            {TitleRole, "title"},
-            {PosterUrlRole, "posterUrl"},
-            {BackdropUrlRole, "backdropUrl"},
-            {RatingRole, "rating"},
-            {KindRole, "kind"}};
+    return {{ItemRole, "item"},           {ItemIdRole, "itemId"},           {TitleRole, "title"},
+            {PosterUrlRole, "posterUrl"}, {BackdropUrlRole, "backdropUrl"}, {RatingRole, "rating"},
+            {KindRole, "kind"},           {ProgressRole, "progress"}};
 }

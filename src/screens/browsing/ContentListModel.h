@@ -25,6 +25,9 @@ public:
         BackdropUrlRole,
         RatingRole,
         KindRole,
+        // How much of the item was watched, 0 to 1, from its resume position and duration; 0
+        // when either is unknown (lists that are not a history).
+        ProgressRole,
     };
 
     using RecordListModel::RecordListModel;
@@ -34,6 +37,8 @@ public:
 
     // The record at `row`; an empty one outside the list.
     Q_INVOKABLE ContentItem get(int row) const;
+    // The row of the item with `id`; -1 when none.
+    Q_INVOKABLE int indexOf(const QString &id) const;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

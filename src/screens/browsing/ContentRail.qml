@@ -24,6 +24,11 @@ FocusScope {
     onKeyPrefixChanged: loadRow()
     Component.onCompleted: loadRow()
 
+    // The card of `itemId` takes the rail's focus, when the rail holds it.
+    function showItem(itemId: string) {
+        (rowLoader.item as ContentRailRow)?.showItem(itemId);
+    }
+
     function loadRow() {
         rowLoader.setSource(Qt.resolvedUrl("ContentRailRow.qml"), {
             "items": root.items,
@@ -32,7 +37,9 @@ FocusScope {
     }
 
     visible: items.count > 0
-    implicitHeight: visible ? column.implicitHeight : 0
+    // From the list, not from `visible`: that reads false while a screen covers the shell, and a
+    // rail that took no room then would leave the page scrolled elsewhere once it shows again.
+    implicitHeight: items.count > 0 ? column.implicitHeight : 0
     activeFocusOnTab: false
 
     Column {

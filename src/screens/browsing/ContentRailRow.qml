@@ -33,12 +33,20 @@ ListView {
     // A list that arrives whole (a reset) leaves no current card; the first one is.
     onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
+    // The card of `itemId` becomes the current one, when the row holds it.
+    function showItem(itemId: string) {
+        const at = items.indexOf(itemId);
+        if (at >= 0)
+            currentIndex = at;
+    }
+
     delegate: PosterCard {
         required property int index
         required itemId
         required title
         required posterUrl
         required rating
+        required progress
 
         width: row.compact ? 85 : 100
         height: row.height

@@ -17,6 +17,15 @@ FocusScope {
                                     : shell.favoritesState === MainShell.FavoritesLoading
                                       ? "loading" : shell.favorites.count === 0 ? "empty" : "grid"
 
+    // A store that failed hands the focus to its retry; the list that comes back takes it again.
+    onShownChanged: {
+        if (shown === "unreadable")
+            failure.focus = true;
+        else if (shown === "grid")
+            grid.focus = true;
+    }
+    Component.onCompleted: if (shown === "unreadable") failure.focus = true
+
     Spinner {
         anchors.centerIn: parent
         visible: root.shown === "loading"
@@ -27,12 +36,22 @@ FocusScope {
     Text {
         objectName: "favoritesMessage"
         anchors.centerIn: parent
-        visible: root.shown === "empty" || root.shown === "unreadable"
-        text: root.shown === "empty" ? "Aún no tienes contenidos favoritos."
-                                     : "No se pudieron leer tus favoritos."
+        visible: root.shown === "empty"
+        text: "Aún no tienes contenidos favoritos."
         color: Theme.alpha(Theme.text, 0.7)
         font.family: Theme.fontFamily
         font.pixelSize: root.compact ? 14 : 18
+    }
+
+    FailedLoadNotice {
+        id: failure
+
+        objectName: "favoritesFailure"
+        anchors.centerIn: parent
+        visible: root.shown === "unreadable"
+        compact: root.compact
+        text: "No se pudieron leer tus favoritos."
+        onRetryRequested: root.shell.reloadFavorites()
     }
 
     Column {
@@ -54,6 +73,8 @@ FocusScope {
         }
 
         PosterGrid {
+            id: grid
+
             objectName: "favoritesGrid"
             width: parent.width
             height: parent.height - title.height - parent.spacing
@@ -61,6 +82,15 @@ FocusScope {
             items: root.shell.favorites
             windowWidth: root.windowWidth
             onCardActivated: row => root.shell.openFromList(items, row)
+        }
+    }
+
+    // Back from the player: the card of the item it ended on holds the focus.
+    Connections {
+        target: root.shell
+
+        function onPlayerClosedOn(itemId) {
+            grid.showItem(itemId);
         }
     }
 }

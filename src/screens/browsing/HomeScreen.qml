@@ -20,6 +20,8 @@ FocusScope {
         ratedSeries]
     // A section whose list has arrived but which has not made its cards yet.
     readonly property bool sectionWaiting: nextWaiting() !== null
+    // The section that holds the page's focus, whether or not the page holds the window's.
+    property Item focusedSection: carousel
 
     function nextWaiting() {
         for (let i = 0; i < sections.length; ++i) {
@@ -44,6 +46,26 @@ FocusScope {
             }
         }
         return false;
+    }
+
+    // A rail that empties under the focus ("Seguir Viendo" once its last item is finished) hands
+    // it to the section that takes its place, or the one above: the page's focus is never on
+    // something hidden. Only within the page, so a page behind another screen takes nothing.
+    function focusInsteadOf(section: Item) {
+        let at = 0;
+        while (at < sections.length && sections[at] !== section)
+            ++at;
+        const shown = candidate => candidate === carousel || (candidate as ContentRail).items.count > 0;
+        const order = [];
+        for (let i = at + 1; i < sections.length; ++i)
+            order.push(sections[i]);
+        for (let i = at - 1; i >= 0; --i)
+            order.push(sections[i]);
+        const next = order.find(shown);
+        if (next) {
+            focusedSection = next;
+            next.focus = true;
+        }
     }
 
     function reveal(item) {
@@ -78,6 +100,8 @@ FocusScope {
     Flickable {
         id: page
 
+        objectName: "homeScroll"
+
         anchors.fill: parent
         contentWidth: width
         contentHeight: content.height
@@ -107,7 +131,12 @@ FocusScope {
                 ready: false
                 slides: root.shell.featuredSlides
                 onSlideActivated: row => root.shell.activateSlide(row)
-                onActiveFocusChanged: if (activeFocus) root.reveal(this)
+                onActiveFocusChanged: {
+                    if (activeFocus) {
+                        root.focusedSection = this;
+                        root.reveal(this);
+                    }
+                }
             }
 
             Item {
@@ -163,12 +192,33 @@ FocusScope {
         profileId: root.shell.activeProfile.id
         compact: root.compact
         onCardActivated: row => root.shell.openFromList(items, row)
-        onActiveFocusChanged: if (activeFocus) root.reveal(this)
+        onActiveFocusChanged: {
+            if (activeFocus) {
+                root.focusedSection = rail;
+                root.reveal(rail);
+            }
+        }
 
         // A list that empties (a reload the panel failed) waits for its turn again, so a
         // catalogue coming back is made over frames as the first one was, not all in one.
         readonly property bool empty: rail.items.count === 0
 
-        onEmptyChanged: if (empty) rail.ready = false
+        onEmptyChanged: {
+            if (!empty)
+                return;
+            rail.ready = false;
+            if (root.focusedSection === rail)
+                root.focusInsteadOf(rail);
+        }
+    }
+
+    // Back from the player: the card of the item it ended on (after zapping) holds the focus.
+    Connections {
+        target: root.shell
+
+        function onPlayerClosedOn(itemId) {
+            if (root.focusedSection !== carousel)
+                (root.focusedSection as ContentRail).showItem(itemId);
+        }
     }
 }

@@ -179,27 +179,29 @@ QCoro::Task<> MainShell::loadCatalogue()
             co_return;
 
         QString movieTitle = m_firstMovieCategoryTitle;
-        QList<ContentItem> movies;
+        std::optional<QList<ContentItem>> movieAnswer = QList<ContentItem>();
         if (!vodCategories.isEmpty()) {
             movieTitle = vodCategories.first().name;
-            QCoro::Task<QList<ContentItem>> request =
-                panel.fetchVodStreams(*account, vodCategories.first().id);
-            movies = co_await std::move(request);
+            QCoro::Task<std::optional<QList<ContentItem>>> request =
+                panel.tryFetchVodStreams(*account, vodCategories.first().id);
+            movieAnswer = co_await std::move(request);
             if (!self || !shown())
                 co_return;
         }
+        const QList<ContentItem> movies = movieAnswer.value_or(QList<ContentItem>());
         // Sorted while the series are on their way.
         QFuture<QList<ContentItem>> ratedMovies = sortedByRating(movies);
         QString seriesTitle = m_firstSeriesCategoryTitle;
-        QList<ContentItem> series;
+        std::optional<QList<ContentItem>> seriesAnswer = QList<ContentItem>();
         if (!seriesCategories.isEmpty()) {
             seriesTitle = seriesCategories.first().name;
-            QCoro::Task<QList<ContentItem>> request =
-                panel.fetchSeries(*account, seriesCategories.first().id);
-            series = co_await std::move(request);
+            QCoro::Task<std::optional<QList<ContentItem>>> request =
+                panel.tryFetchSeries(*account, seriesCategories.first().id);
+            seriesAnswer = co_await std::move(request);
             if (!self || !shown())
                 co_return;
         }
+        const QList<ContentItem> series = seriesAnswer.value_or(QList<ContentItem>());
 
         QFuture<QList<ContentItem>> ratedSeries = sortedByRating(series);
         QCoro::Task<QList<FeaturedSlide>> slidesRequest = buildFeaturedSlides(
@@ -222,11 +224,21 @@ QCoro::Task<> MainShell::loadCatalogue()
         m_seriesCategories.setCategories(withAllEntry(seriesCategories, allCategoriesName()));
         m_liveCategories.setCategories(withAllEntry(liveCategories, allChannelsName()));
         m_firstMovieCategoryItems.setItems(movies);
-        m_movieBrowserItems.setItems(movies);
         m_firstSeriesCategoryItems.setItems(series);
-        m_seriesBrowserItems.setItems(series);
-        m_browserAnswered[MovieBrowser] = true;
-        m_browserAnswered[SeriesBrowser] = true;
+        // The browsers show the first categories' lists, so those are the chips they mark; a
+        // chip's answer still on its way no longer owns the grid.
+        const auto showFirstCategory = [this](Browser browser, const QList<Category> &categories,
+                                              const QList<ContentItem> &items, bool failed) {
+            ++m_browserRequests[browser];
+            selectedIdOf(browser) =
+                categories.isEmpty() ? QString(Identifiers::allCategories) : categories.first().id;
+            browserItems(browser)->setItems(items);
+            m_browserAnswered[browser] = true;
+            m_browserFailed[browser] = failed;
+        };
+        showFirstCategory(MovieBrowser, vodCategories, movies, !movieAnswer);
+        showFirstCategory(SeriesBrowser, seriesCategories, series, !seriesAnswer);
+        Q_EMIT selectedCategoriesChanged();
         m_topRatedMovies.setItems(topMovies);
         m_topRatedSeries.setItems(topSeries);
         m_upcomingEvents.setItems(events);
@@ -284,6 +296,7 @@ QCoro::Task<> MainShell::openContentItem(ContentItem item, QList<ContentItem> it
 {
     QPointer<MainShell> self(this);
     const QString profileId = m_activeProfile.id;
+    QString lastPlayedId;
     // An episode (from favorites or history) carries the series kind, yet only the player can
     // open it: the series page loads series ids.
     const bool episode = item.id().startsWith(Identifiers::episode);
@@ -292,8 +305,9 @@ QCoro::Task<> MainShell::openContentItem(ContentItem item, QList<ContentItem> it
         const ContentItem resumed = co_await std::move(resuming);
         if (!self || !shown() || !m_openers.player)
             co_return;
-        QCoro::Task<> playing = m_openers.player(resumed, profileId, items, index);
-        co_await std::move(playing);
+        QCoro::Task<int> playing = m_openers.player(resumed, profileId, items, index);
+        const int endedOn = co_await std::move(playing);
+        lastPlayedId = endedOn >= 0 && endedOn < items.size() ? items.at(endedOn).id() : item.id();
     } else {
         if (!m_account || !m_openers.seriesDetails)
             co_return;
@@ -311,6 +325,8 @@ QCoro::Task<> MainShell::openContentItem(ContentItem item, QList<ContentItem> it
         QCoro::Task<> favorites = loadFavorites();
         co_await std::move(favorites);
     }
+    if (self && shown() && !lastPlayedId.isEmpty())
+        Q_EMIT playerClosedOn(lastPlayedId);
 }
 
 QCoro::Task<> MainShell::chooseProfile(Profile profile)
@@ -392,6 +408,11 @@ bool MainShell::browserAnswered(int browser) const
     return browser >= LiveBrowser && browser <= SeriesBrowser && m_browserAnswered[browser];
 }
 
+bool MainShell::browserFailed(int browser) const
+{
+    return browser >= LiveBrowser && browser <= SeriesBrowser && m_browserFailed[browser];
+}
+
 bool MainShell::categoryNeedsPin(const QString &categoryId) const
 {
     return m_services.parental.requiresPin(categoryId);
@@ -411,23 +432,33 @@ QCoro::Task<> MainShell::selectCategoryTask(Browser browser, QString categoryId)
     const int request = ++m_browserRequests[browser];
     selectedIdOf(browser) = categoryId;
     m_browserAnswered[browser] = false;
+    m_browserFailed[browser] = false;
     browserItems(browser)->setItems({});
     Q_EMIT selectedCategoriesChanged();
     const std::optional<PanelAccount> account = m_account;
     if (!account)
         co_return;
     PanelClient &panel = m_services.panel;
-    QCoro::Task<QList<ContentItem>> fetching =
-        browser == LiveBrowser    ? panel.fetchLiveStreams(*account, categoryId)
-        : browser == MovieBrowser ? panel.fetchVodStreams(*account, categoryId)
-                                  : panel.fetchSeries(*account, categoryId);
-    const QList<ContentItem> items = co_await std::move(fetching);
+    QCoro::Task<std::optional<QList<ContentItem>>> fetching =
+        browser == LiveBrowser    ? panel.tryFetchLiveStreams(*account, categoryId)
+        : browser == MovieBrowser ? panel.tryFetchVodStreams(*account, categoryId)
+                                  : panel.tryFetchSeries(*account, categoryId);
+    const std::optional<QList<ContentItem>> items = co_await std::move(fetching);
     // A later chip's request owns the grid now.
     if (!self || !shown() || request != m_browserRequests[browser])
         co_return;
-    browserItems(browser)->setItems(items);
+    if (items)
+        browserItems(browser)->setItems(*items);
     m_browserAnswered[browser] = true;
+    m_browserFailed[browser] = !items;
     Q_EMIT selectedCategoriesChanged();
+}
+
+void MainShell::retryCategory(int browser)
+{
+    if (browser < LiveBrowser || browser > SeriesBrowser)
+        return;
+    QCoro::Task<> selecting = selectCategoryTask(Browser(browser), selectedIdOf(Browser(browser)));
 }
 
 void MainShell::selectCategoryWithPin(int browser, const QString &categoryId, const QString &pin)
@@ -481,16 +512,30 @@ QCoro::Task<> MainShell::ensureSearchCatalogue()
     if (m_searchMovies.count() > 0 || !account || m_searchLoading)
         co_return;
     m_searchLoading = true;
+    m_searchFailed = false;
     Q_EMIT searchChanged();
     const QString all(Identifiers::allCategories);
     PanelClient &panel = m_services.panel;
     // Made together, so all three are on the wire at once.
-    QCoro::Task<QList<ContentItem>> moviesRequest = panel.fetchVodStreams(*account, all);
-    QCoro::Task<QList<ContentItem>> seriesRequest = panel.fetchSeries(*account, all);
-    QCoro::Task<QList<ContentItem>> channelsRequest = panel.fetchLiveStreams(*account, all);
-    const QList<ContentItem> movies = co_await std::move(moviesRequest);
-    const QList<ContentItem> series = co_await std::move(seriesRequest);
-    const QList<ContentItem> channels = co_await std::move(channelsRequest);
+    using Answer = std::optional<QList<ContentItem>>;
+    QCoro::Task<Answer> moviesRequest = panel.tryFetchVodStreams(*account, all);
+    QCoro::Task<Answer> seriesRequest = panel.tryFetchSeries(*account, all);
+    QCoro::Task<Answer> channelsRequest = panel.tryFetchLiveStreams(*account, all);
+    const Answer moviesAnswer = co_await std::move(moviesRequest);
+    const Answer seriesAnswer = co_await std::move(seriesRequest);
+    const Answer channelsAnswer = co_await std::move(channelsRequest);
+    if (!self || !shown())
+        co_return;
+    // A search over part of the catalogue would say "no results" for what exists.
+    if (!moviesAnswer || !seriesAnswer || !channelsAnswer) {
+        m_searchLoading = false;
+        m_searchFailed = true;
+        Q_EMIT searchChanged();
+        co_return;
+    }
+    const QList<ContentItem> &movies = *moviesAnswer;
+    const QList<ContentItem> &series = *seriesAnswer;
+    const QList<ContentItem> &channels = *channelsAnswer;
     // The index is built off the UI thread; a whole catalogue takes longer than a frame.
     QFuture<std::shared_ptr<const SearchIndex>> building = QtConcurrent::run(
         [channels, movies, series] { return SearchIndex::build(channels, movies, series); });
@@ -504,6 +549,11 @@ QCoro::Task<> MainShell::ensureSearchCatalogue()
     m_searchLoading = false;
     updateSearchResults();
     Q_EMIT searchChanged();
+}
+
+void MainShell::retrySearchCatalogue()
+{
+    QCoro::Task<> loading = ensureSearchCatalogue();
 }
 
 void MainShell::setSearchQuery(const QString &query)

@@ -58,6 +58,8 @@ class MainShell : public Screen
     Q_PROPERTY(bool exitConfirmationOpen READ exitConfirmationOpen NOTIFY dialogsChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchChanged)
     Q_PROPERTY(bool searchLoading READ searchLoading NOTIFY searchChanged)
+    // The catalogue the search reads could not be loaded.
+    Q_PROPERTY(bool searchFailed READ searchFailed NOTIFY searchChanged)
     Q_PROPERTY(QString selectedMovieCategoryId READ selectedMovieCategoryId NOTIFY
                    selectedCategoriesChanged)
     Q_PROPERTY(QString selectedSeriesCategoryId READ selectedSeriesCategoryId NOTIFY
@@ -69,6 +71,10 @@ class MainShell : public Screen
     Q_PROPERTY(bool movieBrowserAnswered READ movieBrowserAnswered NOTIFY selectedCategoriesChanged)
     Q_PROPERTY(
         bool seriesBrowserAnswered READ seriesBrowserAnswered NOTIFY selectedCategoriesChanged)
+    // Whether that answer was a failure (no answer, an error), not the category's items.
+    Q_PROPERTY(bool liveBrowserFailed READ liveBrowserFailed NOTIFY selectedCategoriesChanged)
+    Q_PROPERTY(bool movieBrowserFailed READ movieBrowserFailed NOTIFY selectedCategoriesChanged)
+    Q_PROPERTY(bool seriesBrowserFailed READ seriesBrowserFailed NOTIFY selectedCategoriesChanged)
     Q_PROPERTY(FeaturedSlideListModel *featuredSlides READ featuredSlides CONSTANT)
     Q_PROPERTY(ContentListModel *continueWatching READ continueWatching CONSTANT)
     Q_PROPERTY(ContentListModel *upcomingEvents READ upcomingEvents CONSTANT)
@@ -147,11 +153,12 @@ public:
     };
 
     // Screens of other libraries, opened by the navigator over the shell; each task ends when
-    // that screen has closed. An empty function opens nothing.
+    // that screen has closed, the player's with the index of `items` it showed last (zapping
+    // moves it). An empty function opens nothing.
     struct Openers
     {
-        std::function<QCoro::Task<>(ContentItem item, QString profileId, QList<ContentItem> items,
-                                    int index)>
+        std::function<QCoro::Task<int>(ContentItem item, QString profileId,
+                                       QList<ContentItem> items, int index)>
             player;
         std::function<QCoro::Task<>(ContentItem series, PanelAccount account, QString profileId)>
             seriesDetails;
@@ -182,11 +189,15 @@ public:
     // takes over, with its history.
     QCoro::Task<> activeProfileDeleted();
 
-    // The whole catalogue for the search page, once while it holds movies.
+    // The whole catalogue for the search page, once while it holds movies. A list that fails
+    // leaves the search without a catalogue (searchFailed) until it is asked again.
     QCoro::Task<> ensureSearchCatalogue();
+    Q_INVOKABLE void retrySearchCatalogue();
     // A chip of a category browser: its items are cleared at once and fetched again. An answer
     // for a chip that is no longer the selected one is dropped.
     Q_INVOKABLE void selectCategory(int browser, const QString &categoryId);
+    // The selected chip asked again, after its answer failed.
+    Q_INVOKABLE void retryCategory(int browser);
     QCoro::Task<> selectCategoryTask(Browser browser, QString categoryId);
     // Whether choosing this chip must first ask for the parental PIN.
     Q_INVOKABLE bool categoryNeedsPin(const QString &categoryId) const;
@@ -198,6 +209,8 @@ public:
     // Whether the browser's items are the answer for its selected chip (so an empty grid means an
     // empty category, not a wait).
     Q_INVOKABLE bool browserAnswered(int browser) const;
+    // Whether that answer was a failure rather than the category's items.
+    Q_INVOKABLE bool browserFailed(int browser) const;
     Q_INVOKABLE ContentListModel *browserItems(int browser);
     Q_INVOKABLE CategoryListModel *browserCategories(int browser);
     Q_INVOKABLE QString selectedCategoryId(int browser) const;
@@ -236,6 +249,7 @@ public:
     bool exitConfirmationOpen() const { return m_exitConfirmationOpen; }
     QString searchQuery() const { return m_searchQuery; }
     bool searchLoading() const { return m_searchLoading; }
+    bool searchFailed() const { return m_searchFailed; }
     QString selectedMovieCategoryId() const { return m_selectedMovieCategoryId; }
     QString selectedSeriesCategoryId() const { return m_selectedSeriesCategoryId; }
     QString selectedLiveCategoryId() const { return m_selectedLiveCategoryId; }
@@ -243,6 +257,9 @@ public:
     bool liveBrowserAnswered() const { return m_browserAnswered[LiveBrowser]; }
     bool movieBrowserAnswered() const { return m_browserAnswered[MovieBrowser]; }
     bool seriesBrowserAnswered() const { return m_browserAnswered[SeriesBrowser]; }
+    bool liveBrowserFailed() const { return m_browserFailed[LiveBrowser]; }
+    bool movieBrowserFailed() const { return m_browserFailed[MovieBrowser]; }
+    bool seriesBrowserFailed() const { return m_browserFailed[SeriesBrowser]; }
 
     FeaturedSlideListModel *featuredSlides() { return &m_featuredSlides; }
     ContentListModel *continueWatching() { return &m_continueWatching; }
@@ -287,6 +304,9 @@ Q_SIGNALS:
     void searchChanged();
     void favoritesStateChanged();
     void selectedCategoriesChanged();
+    // The player opened from the shell has closed on this item (another of its list after
+    // zapping), with the lists already reloaded: the card that shows it takes the focus.
+    void playerClosedOn(const QString &itemId);
     // The subscription ends within `daysLeft` days (0 to 3): the view shows the warning once the
     // next frame is drawn.
     void expiryWarningDue(int daysLeft);
@@ -326,12 +346,14 @@ private:
     QString m_firstSeriesCategoryTitle = QStringLiteral("Series de Estreno");
     QString m_searchQuery;
     bool m_searchLoading = false;
+    bool m_searchFailed = false;
     QString m_selectedMovieCategoryId = QStringLiteral("ALL");
     QString m_selectedSeriesCategoryId = QStringLiteral("ALL");
     QString m_selectedLiveCategoryId = QStringLiteral("ALL");
     // Per browser: which request is the latest (an older answer is dropped) and whether it came.
     int m_browserRequests[3] = {0, 0, 0};
     bool m_browserAnswered[3] = {false, true, true};
+    bool m_browserFailed[3] = {false, false, false};
     bool m_logoutConfirmationOpen = false;
     bool m_exitConfirmationOpen = false;
 

@@ -41,6 +41,13 @@ GridView {
     // A list that arrives whole (a reset) leaves no current card; the first one is.
     onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
+    // The card of `itemId` becomes the current one, when the list holds it and can find it.
+    function showItem(itemId: string) {
+        const row = typeof items.indexOf === "function" ? items.indexOf(itemId) : -1;
+        if (row >= 0)
+            currentIndex = row;
+    }
+
     Keys.onPressed: event => {
         const before = currentIndex;
         if (event.key === Qt.Key_Left && currentIndex % columns > 0)

@@ -14,8 +14,19 @@ FocusScope {
     property real windowHeight: height
 
     readonly property string shown: shell.searchLoading ? "loading"
+                                    : shell.searchFailed ? "failed"
                                     : shell.searchQuery.length === 0 ? "empty"
                                     : shell.searchResults.count === 0 ? "none" : "results"
+
+    // A catalogue that failed hands the focus to its retry: nothing typed could be found. Once it
+    // loads (a retry, another visit), the field has it again.
+    onShownChanged: {
+        if (shown === "failed")
+            failure.focus = true;
+        else if (failure.focus)
+            field.focus = true;
+    }
+    Component.onCompleted: if (shown === "failed") failure.focus = true
 
     Column {
         id: header
@@ -46,7 +57,12 @@ FocusScope {
             Accessible.name: "Buscar"
             Component.onCompleted: text = root.shell.searchQuery
             onTextChanged: root.shell.setSearchQuery(text)
-            Keys.onDownPressed: if (grid.count > 0) grid.forceActiveFocus()
+            Keys.onDownPressed: {
+                if (grid.count > 0)
+                    grid.forceActiveFocus();
+                else if (root.shown === "failed")
+                    failure.forceActiveFocus();
+            }
         }
     }
 
@@ -82,6 +98,21 @@ FocusScope {
             color: Theme.textSecondary
             font.family: Theme.fontFamily
             font.pixelSize: root.compact ? 14 : 16
+        }
+
+        FailedLoadNotice {
+            id: failure
+
+            objectName: "searchFailure"
+            anchors.centerIn: parent
+            visible: root.shown === "failed"
+            compact: root.compact
+            text: "No se pudo cargar el catálogo."
+            onRetryRequested: {
+                field.focus = true;
+                root.shell.retrySearchCatalogue();
+            }
+            Keys.onUpPressed: field.forceActiveFocus()
         }
 
         PosterGrid {

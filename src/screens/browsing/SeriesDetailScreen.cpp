@@ -45,6 +45,15 @@ QCoro::Task<> SeriesDetailScreen::loadDetails()
     Q_EMIT detailsChanged();
 }
 
+void SeriesDetailScreen::retry()
+{
+    if (m_closed || m_loading || m_details)
+        return;
+    m_loading = true;
+    Q_EMIT detailsChanged();
+    QCoro::Task<> loading = loadDetails();
+}
+
 QCoro::Task<> SeriesDetailScreen::readFavorite()
 {
     QPointer<SeriesDetailScreen> self(this);

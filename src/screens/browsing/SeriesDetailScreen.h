@@ -61,6 +61,8 @@ public:
 
     // The details and the heart's state, asked at the same time.
     QCoro::Task<> open();
+    // The details asked again after they failed to load.
+    Q_INVOKABLE void retry();
     // A season chip: its episodes replace the rows.
     Q_INVOKABLE void selectSeason(int season);
     // An episode row: the player with the season's episodes, from where this profile left it.

@@ -5,9 +5,9 @@ import QtQuick.Controls.Basic
 import Velmora.Components
 import Velmora.Browsing
 
-// Draws the series page: a spinner while the panel answers, an error page with a back arrow when
-// it gave nothing, otherwise the series' picture under a shade with the title, heart, facts,
-// synopsis, season chips and episode rows in one scroll. Arrow keys move between controls; Back
+// Draws the series page: a spinner while the panel answers, an error page with a back arrow and a
+// retry when it gave nothing, otherwise the series' picture under a shade with the title, heart,
+// facts, synopsis, season chips and episode rows in one scroll. Arrow keys move between controls; Back
 // keys the controls leave go to the navigator, which closes the page once the details are shown.
 FocusScope {
     id: root
@@ -19,7 +19,7 @@ FocusScope {
     // The shown page takes the keys: the selected season's chip has the focus first.
     function focusShown() {
         if (shown === "error")
-            errorBack.forceActiveFocus();
+            failure.forceActiveFocus();
         else if (shown === "details")
             FocusNavigation.focusItem(selectedChip());
     }
@@ -70,17 +70,19 @@ FocusScope {
             iconName: "arrow_back"
             toolTipText: "Atrás"
             onClicked: root.screen.goBack()
+            Keys.onRightPressed: failure.forceActiveFocus()
+            Keys.onDownPressed: failure.forceActiveFocus()
         }
 
-        Text {
+        FailedLoadNotice {
+            id: failure
+
+            objectName: "seriesFailure"
             anchors.centerIn: parent
-            width: parent.width - 64
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
             text: "No fue posible cargar la información de esta serie."
-            color: Theme.textSecondary
-            font.family: Theme.fontFamily
-            font.pixelSize: 16
+            onRetryRequested: root.screen.retry()
+            Keys.onUpPressed: errorBack.forceActiveFocus()
+            Keys.onLeftPressed: errorBack.forceActiveFocus()
         }
     }
 

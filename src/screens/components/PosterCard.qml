@@ -11,6 +11,8 @@ Item {
     property string title
     property string posterUrl
     property real rating: 0
+    // How far the item was watched, 0 to 1; a thin line along the bottom when above 0.
+    property real progress: 0
     property string imageProxyEndpoint: Artwork.imageProxyEndpoint
     property string placeholderImageEndpoint: Artwork.placeholderImageEndpoint
 
@@ -159,6 +161,28 @@ Item {
                         highlighted: root.highlighted
                         pixelSize: 10
                         fontWeight: Font.DemiBold
+                    }
+                }
+
+                // Inside the rounded corners, below the title.
+                Rectangle {
+                    objectName: "progressLine"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.leftMargin: 4
+                    anchors.rightMargin: 4
+                    height: 3
+                    radius: 1.5
+                    visible: root.progress > 0
+                    color: Theme.alpha("white", 0.3)
+
+                    Rectangle {
+                        objectName: "progressDone"
+                        width: parent.width * Math.min(1, root.progress)
+                        height: parent.height
+                        radius: parent.radius
+                        color: Theme.accent
                     }
                 }
             }

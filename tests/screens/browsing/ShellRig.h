@@ -51,6 +51,8 @@ public:
         QString slowCategory; // its streams answer 300 ms late
         // get_series_info by "series_id"; a series not listed gets a bare cover.
         QHash<QString, QJsonValue> seriesInfo;
+        // By action: a failure given instead of the answer.
+        QHash<QString, FakePanelServer::Reply> faults;
     };
 
     static inline const QDateTime kNow = QDateTime(QDate(2026, 5, 4), QTime(20, 40));
@@ -93,8 +95,7 @@ public:
         MainShell::Openers openers;
         openers.player = [this](ContentItem item, QString profileId, QList<ContentItem> items,
                                 int index) {
-            return record(QStringLiteral("player"), std::move(item), std::move(profileId),
-                          std::move(items), index);
+            return play(std::move(item), std::move(profileId), std::move(items), index);
         };
         openers.seriesDetails = [this](ContentItem item, PanelAccount, QString profileId) {
             return record(QStringLiteral("series"), std::move(item), std::move(profileId), {}, 0);
@@ -144,6 +145,8 @@ public:
 
     // Runs after every opener, before it returns: a player that records a position, say.
     std::function<void(const Opened &)> whileOpen;
+    // The index of its list the player ends on (zapping); -1: the one it opened.
+    int playerEndsOn = -1;
 
     QDateTime now = kNow;
     Catalogue catalogue;
@@ -173,11 +176,22 @@ private:
         co_return;
     }
 
+    QCoro::Task<int> play(ContentItem item, QString profileId, QList<ContentItem> items, int index)
+    {
+        QCoro::Task<> recording = record(QStringLiteral("player"), std::move(item),
+                                         std::move(profileId), std::move(items), index);
+        co_await std::move(recording);
+        const int endedOn = playerEndsOn < 0 ? index : playerEndsOn;
+        co_return endedOn;
+    }
+
     FakePanelServer::Reply answer(const FakePanelServer::Request &request) const
     {
         const QUrlQuery query(QString::fromUtf8(request.query));
         const QString action = query.queryItemValue(QStringLiteral("action"));
         const QString categoryId = query.queryItemValue(QStringLiteral("category_id"));
+        if (catalogue.faults.contains(action))
+            return catalogue.faults.value(action);
         const auto json = [](const auto &value) {
             return FakePanelServer::Reply::json(
                 QJsonDocument(value).toJson(QJsonDocument::Compact));

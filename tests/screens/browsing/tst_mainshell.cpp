@@ -432,7 +432,6 @@ private Q_SLOTS:
         auto shell = rig.makeShell();
         awaitTask(shell->open());
         QVERIFY(shell->browserAnswered(MainShell::MovieBrowser));
-        QCOMPARE(shell->selectedCategoryId(MainShell::MovieBrowser), QStringLiteral("ALL"));
 
         shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("11"));
         // At once: the chip is marked and the grid waits.
@@ -450,11 +449,163 @@ private Q_SLOTS:
         QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("10"));
         QCOMPARE(shell->movieBrowserItems()->count(), 3);
 
-        // An empty category is an answer, not a wait.
+        // An empty category is an answer, not a wait, nor a failure.
         rig.catalogue.slowCategory.clear();
         shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("12"));
         QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
         QCOMPARE(shell->movieBrowserItems()->count(), 0);
+        QVERIFY(!shell->browserFailed(MainShell::MovieBrowser));
+    }
+
+    void browsersMarkTheCategoryTheyShow()
+    {
+        ShellRig rig;
+        fillCatalogue(rig);
+        rig.catalogue.vodStreams[""] = {ShellRig::movie(103, 5), ShellRig::movie(111, 6)};
+        rig.catalogue.vodStreams["11"] = {ShellRig::movie(111, 6)};
+        rig.catalogue.slowCategory = QStringLiteral("11");
+        rig.saveAccount();
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+
+        // The first categories' lists, under their own chips; live channels wait for their page.
+        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("10"));
+        QCOMPARE(shell->selectedSeriesCategoryId(), QStringLiteral("20"));
+        QCOMPARE(shell->selectedLiveCategoryId(), QStringLiteral("ALL"));
+        QCOMPARE(idsOf(*shell->movieBrowserItems()),
+                 (QStringList{"vod_103", "vod_102", "vod_101"}));
+        QCOMPARE(shell->seriesBrowserItems()->count(), 7);
+
+        // "Todas" asks for every movie.
+        rig.server.clearRequests();
+        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("ALL"));
+        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
+        QCOMPARE(idsOf(*shell->movieBrowserItems()), (QStringList{"vod_111", "vod_103"}));
+        QCOMPARE(rig.server.requests().first().query,
+                 QByteArray("username=U&password=P&action=get_vod_streams"));
+
+        // A reload shows the first category again, and a chip's answer that comes after it is
+        // not shown under that category's mark.
+        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("11"));
+        awaitTask(shell->loadCatalogue());
+        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("10"));
+        QTest::qWait(400);
+        QCOMPARE(idsOf(*shell->movieBrowserItems()),
+                 (QStringList{"vod_103", "vod_102", "vod_101"}));
+    }
+
+    void failedAnswersAreToldFromEmptyOnes_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("status 500") << "status 500";
+        QTest::newRow("not a list") << "not a list";
+    }
+
+    void failedAnswersAreToldFromEmptyOnes()
+    {
+        QFETCH(QString, failure);
+        const FakePanelServer::Reply fault =
+            failure == u"not a list" ? FakePanelServer::Reply::json("{\"user_info\":{}}")
+                                     : FakePanelServer::Reply::withStatus(500);
+        ShellRig rig;
+        fillCatalogue(rig);
+        rig.catalogue.vodStreams["11"] = {ShellRig::movie(111, 5)};
+        rig.catalogue.vodStreams[""] = {ShellRig::movie(111, 5)};
+        rig.catalogue.faults["get_series"] = fault;
+        rig.saveAccount();
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+
+        // The first series category failed while the catalogue loaded.
+        QVERIFY(shell->browserAnswered(MainShell::SeriesBrowser));
+        QVERIFY(shell->browserFailed(MainShell::SeriesBrowser));
+        QVERIFY(!shell->browserFailed(MainShell::MovieBrowser));
+        QCOMPARE(shell->seriesBrowserItems()->count(), 0);
+
+        // A chip that fails, then its retry once the panel answers.
+        rig.catalogue.faults["get_vod_streams"] = fault;
+        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("11"));
+        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
+        QVERIFY(shell->movieBrowserFailed());
+        QCOMPARE(shell->movieBrowserItems()->count(), 0);
+        rig.catalogue.faults.clear();
+        shell->retryCategory(MainShell::MovieBrowser);
+        QVERIFY(!shell->browserAnswered(MainShell::MovieBrowser));
+        QVERIFY(!shell->browserFailed(MainShell::MovieBrowser));
+        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
+        QVERIFY(!shell->browserFailed(MainShell::MovieBrowser));
+        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("11"));
+        QCOMPARE(idsOf(*shell->movieBrowserItems()), QStringList{"vod_111"});
+        shell->retryCategory(MainShell::SeriesBrowser);
+        QTRY_COMPARE(shell->seriesBrowserItems()->count(), 7);
+        QVERIFY(!shell->seriesBrowserFailed());
+
+        // The search needs all three lists: one failing says so instead of finding nothing.
+        rig.catalogue.faults["get_live_streams"] = fault;
+        shell->selectPage(MainShell::SearchPage);
+        QTRY_VERIFY(!shell->searchLoading());
+        QVERIFY(shell->searchFailed());
+        shell->setSearchQuery(QStringLiteral("Película"));
+        QCOMPARE(shell->searchResults()->count(), 0);
+        rig.catalogue.faults.clear();
+        shell->retrySearchCatalogue();
+        QVERIFY(shell->searchLoading());
+        QVERIFY(!shell->searchFailed());
+        QTRY_VERIFY(!shell->searchLoading());
+        QVERIFY(!shell->searchFailed());
+        QCOMPARE(rowIds(*shell->searchResults()), QStringList{"vod_111"});
+    }
+
+    void playerClosedOnTheItemItEndedOn_data()
+    {
+        QTest::addColumn<int>("endsOn"); // -1: where it opened
+        QTest::addColumn<QString>("focused");
+
+        QTest::newRow("zapped forward") << 2 << "live_3";
+        QTest::newRow("stayed") << -1 << "live_2";
+    }
+
+    void playerClosedOnTheItemItEndedOn()
+    {
+        QFETCH(int, endsOn);
+        QFETCH(QString, focused);
+        ShellRig rig;
+        auto shell = rig.makeShell();
+        awaitTask(shell->open());
+        QList<ContentItem> channels;
+        for (int id : {1, 2, 3})
+            channels << ContentItem(QStringLiteral("live_%1").arg(id), QStringLiteral("Canal"), {},
+                                    QStringLiteral("http://s/%1").arg(id), QStringLiteral("live"));
+        rig.playerEndsOn = endsOn;
+        QSignalSpy closedOn(shell.get(), &MainShell::playerClosedOn);
+
+        awaitTask(shell->openContentItem(channels.at(1), channels, 1));
+
+        QCOMPARE(closedOn.size(), 1);
+        QCOMPARE(closedOn.first().first().toString(), focused);
+    }
+
+    void continueWatchingCarriesHowFarEachItemWasWatched()
+    {
+        ShellRig rig;
+        auto shell = rig.makeShell();
+        const QString profileId = shell->activeProfile().id;
+        const auto film = [](int id) {
+            return ContentItem(QStringLiteral("vod_%1").arg(id), QStringLiteral("P"), {}, {},
+                               QStringLiteral("movie"));
+        };
+        // Oldest first: the history lists the last one first.
+        QVERIFY(awaitTask(rig.history.saveProgress(film(1), 600, 6000, profileId)));
+        QVERIFY(awaitTask(rig.history.saveProgress(film(2), 1500, 2000, profileId)));
+        QVERIFY(awaitTask(rig.history.saveProgress(film(3), 600, 0, profileId))); // no duration
+        awaitTask(shell->open());
+
+        const ContentListModel &watching = *shell->continueWatching();
+        QCOMPARE(idsOf(watching), (QStringList{"vod_3", "vod_2", "vod_1"}));
+        QList<double> progress;
+        for (int row = 0; row < watching.count(); ++row)
+            progress << watching.index(row).data(ContentListModel::ProgressRole).toDouble();
+        QCOMPARE(progress, (QList<double>{0.0, 0.75, 0.1}));
     }
 
     void blockedChipsAskForThePin()
@@ -475,7 +626,7 @@ private Q_SLOTS:
         awaitTask(shell->selectCategoryWithPinTask(MainShell::MovieBrowser, QStringLiteral("11"),
                                                    QStringLiteral("9999")));
         QCOMPARE(rig.messages.text(), QStringLiteral("PIN Incorrecto"));
-        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("ALL"));
+        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("10"));
         QCOMPARE(shell->movieBrowserItems()->count(), 3);
 
         awaitTask(shell->selectCategoryWithPinTask(MainShell::MovieBrowser, QStringLiteral("11"),

@@ -155,6 +155,28 @@ private Q_SLOTS:
         QCOMPARE(closing.count(), 1);
     }
 
+    void aFailedAnswerIsAskedAgain()
+    {
+        ShellRig rig;
+        rig.catalogue.seriesInfo[QStringLiteral("7")] = seriesInfo({{1, 2}});
+        rig.catalogue.faults["get_series_info"] = FakePanelServer::Reply::withStatus(503);
+        Page page(rig);
+        awaitTask(page.screen.open());
+        QVERIFY(!page.screen.hasDetails());
+
+        rig.catalogue.faults.clear();
+        QSignalSpy changed(&page.screen, &SeriesDetailScreen::detailsChanged);
+        page.screen.retry();
+        QVERIFY(page.screen.isLoadingDetails());
+        QTRY_VERIFY(page.screen.hasDetails());
+        QVERIFY(!page.screen.isLoadingDetails());
+        QCOMPARE(episodeNumbers(page.screen), (QList<int>{1, 2}));
+        // Shown details are not asked again.
+        page.screen.retry();
+        QVERIFY(!page.screen.isLoadingDetails());
+        QCOMPARE(changed.count(), 2);
+    }
+
     void anAnswerAfterClosingIsDropped()
     {
         ShellRig rig;

@@ -28,6 +28,25 @@ public:
         m_screen.reset();
         m_rig = std::make_unique<ShellRig>();
         m_closeRequests = 0;
+        answerWith(seasons);
+        SeriesDetailScreen::Services services{
+            m_rig->panel, m_rig->favorites, m_rig->history,
+            [this](ContentItem item, QString, QList<ContentItem>, int index) -> QCoro::Task<> {
+                m_opened = item.id() + QLatin1Char('@') + QString::number(index);
+                co_return;
+            }};
+        m_screen = std::make_unique<SeriesDetailScreen>(
+            ContentItem(QStringLiteral("series_7"), QStringLiteral("Serie"), QString(), QString(),
+                        QStringLiteral("series")),
+            m_rig->account(), QStringLiteral("p1"), std::move(services));
+        connect(m_screen.get(), &Screen::closeRequested, this, [this] { ++m_closeRequests; });
+        Q_EMIT screenChanged();
+        QCoro::Task<> opening = m_screen->open();
+    }
+
+    // What the panel answers from now on, as for open().
+    Q_INVOKABLE void answerWith(const QVariant &seasons)
+    {
         QJsonObject episodes;
         const QVariantMap counts = seasons.toMap();
         for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
@@ -48,19 +67,6 @@ public:
                                                                            {"releaseDate", "2021"},
                                                                            {"rating", "7.5"}}},
                                                       {"episodes", episodes}});
-        SeriesDetailScreen::Services services{
-            m_rig->panel, m_rig->favorites, m_rig->history,
-            [this](ContentItem item, QString, QList<ContentItem>, int index) -> QCoro::Task<> {
-                m_opened = item.id() + QLatin1Char('@') + QString::number(index);
-                co_return;
-            }};
-        m_screen = std::make_unique<SeriesDetailScreen>(
-            ContentItem(QStringLiteral("series_7"), QStringLiteral("Serie"), QString(), QString(),
-                        QStringLiteral("series")),
-            m_rig->account(), QStringLiteral("p1"), std::move(services));
-        connect(m_screen.get(), &Screen::closeRequested, this, [this] { ++m_closeRequests; });
-        Q_EMIT screenChanged();
-        QCoro::Task<> opening = m_screen->open();
     }
 
     // "ep_<id>@<index>" of the last episode handed to the player; empty when none.

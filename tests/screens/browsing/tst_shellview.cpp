@@ -99,6 +99,38 @@ public:
         awaitTask(m_shell->chooseProfile(Profile{id, name, QString()}));
     }
 
+    // Panel calls of `action` answer with status 500 until mendPanel().
+    Q_INVOKABLE void failPanel(const QString &action)
+    {
+        m_rig->catalogue.faults[action] = FakePanelServer::Reply::withStatus(500);
+    }
+    Q_INVOKABLE void mendPanel() { m_rig->catalogue.faults.clear(); }
+
+    // A favorites list the store cannot read, and a readable one again.
+    Q_INVOKABLE void spoilFavorites()
+    {
+        m_rig->state.put(QStringLiteral("velmora_favorites"), QStringLiteral("no es una lista"));
+    }
+    Q_INVOKABLE void mendFavorites()
+    {
+        m_rig->state.put(QStringLiteral("velmora_favorites"), QStringList());
+    }
+
+    // "Seguir Viendo" with one movie per position (vod_0...), each out of `duration` seconds.
+    Q_INVOKABLE void fillWatched(const QList<int> &positions, int duration)
+    {
+        QList<ContentItem> items;
+        for (int i = 0; i < positions.size(); ++i)
+            items.append(ContentItem(QStringLiteral("vod_%1").arg(i),
+                                     QStringLiteral("Título %1").arg(i), QString(), QString(),
+                                     QStringLiteral("movie"))
+                             .withLastPosition(positions.at(i), duration));
+        m_shell->continueWatching()->setItems(items);
+    }
+
+    // The index of its list the player ends on from now on; -1: the one it opened.
+    Q_INVOKABLE void endPlayerOn(int index) { m_rig->playerEndsOn = index; }
+
     // The id of what the last opening showed; empty when nothing opened.
     Q_INVOKABLE QString lastOpened() const
     {

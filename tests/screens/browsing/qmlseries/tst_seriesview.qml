@@ -133,12 +133,24 @@ FocusScope {
 
         function test_error_view_closes_with_its_arrow_only() {
             open(null);
+            compare(focusedName(), "Reintentar");
+            keyClick(Qt.Key_Up);
             compare(focusedName(), "Atrás");
             keyClick(Qt.Key_Escape);
             keyClick(Qt.Key_Backspace);
             compare(Fixture.closeRequests, 0);
             keyClick(Qt.Key_Return);
             compare(Fixture.closeRequests, 1);
+        }
+
+        function test_error_view_retries_from_its_focused_button() {
+            open(null);
+            compare(focusedName(), "Reintentar");
+            Fixture.answerWith({"1": 2});
+            keyClick(Qt.Key_Return);
+            tryCompare(view, "shown", "details", 5000);
+            tryVerify(() => focusedName() === "Temporada 1", 2000);
+            compare(Fixture.closeRequests, 0);
         }
     }
 }

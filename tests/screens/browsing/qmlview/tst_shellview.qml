@@ -488,6 +488,186 @@ Item {
             verify(gridCells(grid).some(cell => cell.itemId === "vod_30000"));
         }
 
+        // A chip whose answer failed says so, with its retry focused; an empty one does not.
+        function test_failedCategoryOffersItsRetry() {
+            Fixture.offerMovieCategories();
+            Fixture.failPanel("get_vod_streams");
+            find("rail").forceActiveFocus();
+            Fixture.shell.selectPage(3);
+            tryVerify(() => findChild(view, "movieBrowser") !== null);
+            keyClick(Qt.Key_Right);
+            keyClick(Qt.Key_Right);
+            compare(focusedName(), "Estrenos");
+            keyClick(Qt.Key_Return);
+            tryVerify(() => Fixture.shell.movieBrowserFailed, 3000);
+            const failure = find("categoryFailure");
+            verify(failure.visible);
+            compare(find("failureText", failure).text, "No se pudo cargar esta categoría.");
+            verify(!find("emptyCategory").visible);
+            compare(focusedName(), "Reintentar");
+            keyClick(Qt.Key_Up);
+            compare(focusedName(), "Estrenos");
+            keyClick(Qt.Key_Down);
+            compare(focusedName(), "Reintentar");
+
+            Fixture.mendPanel();
+            keyClick(Qt.Key_Return);
+            tryVerify(() => Fixture.shell.movieBrowserItems.count === 2, 3000);
+            verify(!failure.visible);
+            compare(focusedName(), "Estrenos");
+            keyClick(Qt.Key_Down);
+            compare(host.focused.itemId, "vod_102");
+        }
+
+        function test_failedSearchCatalogueOffersItsRetry() {
+            Fixture.offerSearchCatalogue();
+            Fixture.failPanel("get_series");
+            find("rail").forceActiveFocus();
+            Fixture.shell.selectPage(1);
+            tryVerify(() => findChild(view, "searchFailure")?.visible ?? false, 3000);
+            compare(focusedName(), "Reintentar");
+            verify(!findChild(view, "searchMessage").visible);
+
+            Fixture.mendPanel();
+            keyClick(Qt.Key_Return);
+            tryVerify(() => !Fixture.shell.searchLoading && !Fixture.shell.searchFailed, 3000);
+            verify(findChild(view, "searchField").activeFocus);
+            keyClick(Qt.Key_G);
+            keyClick(Qt.Key_O);
+            keyClick(Qt.Key_L);
+            compare(findChild(view, "searchGrid").count, 3);
+        }
+
+        // A visit after a failure asks again; the field has the focus once the catalogue is in.
+        function test_searchVisitAfterAFailureFocusesTheField() {
+            Fixture.offerSearchCatalogue();
+            Fixture.failPanel("get_vod_streams");
+            find("rail").forceActiveFocus();
+            Fixture.shell.selectPage(1);
+            tryVerify(() => findChild(view, "searchFailure")?.visible ?? false, 3000);
+            Fixture.mendPanel();
+            Fixture.shell.selectPage(3);
+            Fixture.shell.selectPage(1);
+            tryVerify(() => !Fixture.shell.searchLoading && !Fixture.shell.searchFailed, 3000);
+            tryVerify(() => findChild(view, "searchField")?.activeFocus ?? false, 2000);
+        }
+
+        function test_unreadableFavoritesOfferTheirRetry() {
+            Fixture.spoilFavorites();
+            find("rail").forceActiveFocus();
+            Fixture.shell.selectPage(5);
+            tryVerify(() => findChild(view, "favoritesFailure")?.visible ?? false, 3000);
+            keyClick(Qt.Key_Right);
+            compare(focusedName(), "Reintentar");
+
+            Fixture.mendFavorites();
+            keyClick(Qt.Key_Return);
+            tryCompare(Fixture.shell, "favoritesState", MainShell.FavoritesLoaded, 3000);
+            verify(!find("favoritesFailure").visible);
+            verify(find("favoritesMessage").visible);
+        }
+
+        // "Seguir Viendo" emptied under the focus (its last item finished): the focus moves to
+        // the rail that takes its place, also while it is away on the side rail.
+        function test_railEmptiedUnderTheFocusHandsItOn() {
+            fillSlides(2, 0);
+            fill("watching", 2, "ep_");
+            fill("movies", 3);
+            find("carousel").autoAdvance.interval = 1e9;
+            keyClick(Qt.Key_Down);
+            compare(host.focused.itemId, "ep_0");
+            Fixture.fill("watching", 0);
+            tryVerify(() => host.focused instanceof PosterCard && host.focused.itemId === "vod_0", 2000);
+            verify(host.focused.visible);
+
+            keyClick(Qt.Key_Up);
+            verify(find("carousel").activeFocus);
+            fill("watching", 2, "ep_");
+            keyClick(Qt.Key_Down);
+            compare(host.focused.itemId, "ep_0");
+            keyClick(Qt.Key_Left);
+            verify(find("rail").activeFocus);
+            Fixture.fill("watching", 0);
+            keyClick(Qt.Key_Right);
+            verify(host.focused instanceof PosterCard);
+            compare(host.focused.itemId, "vod_0");
+        }
+
+        // Zapping in the player moves to another item of the list: back in the shell, the card
+        // of the one it ended on has the focus, in a rail as in a grid.
+        function test_cardOfTheItemLastPlayedHoldsTheFocus() {
+            fillSlides(1, 0);
+            fill("events", 5, "live_");
+            find("carousel").autoAdvance.interval = 1e9;
+            keyClick(Qt.Key_Down);
+            keyClick(Qt.Key_Right);
+            compare(host.focused.itemId, "live_1");
+            Fixture.endPlayerOn(3);
+            keyClick(Qt.Key_Return);
+            tryVerify(() => host.focused?.itemId === "live_3", 2000);
+
+            Fixture.shell.selectPage(3);
+            tryVerify(() => findChild(view, "browserGrid") !== null);
+            Fixture.fill("movieBrowser", 8);
+            const grid = findChild(view, "browserGrid");
+            tryVerify(() => grid.count === 8);
+            grid.forceActiveFocus();
+            tryVerify(() => host.focused instanceof PosterCard, 2000);
+            compare(host.focused.itemId, "vod_0");
+            Fixture.endPlayerOn(5);
+            keyClick(Qt.Key_Return);
+            tryVerify(() => host.focused?.itemId === "vod_5", 2000);
+        }
+
+        // A screen over the shell hides it; shown again, the home page is where it was, with the
+        // focused card in view.
+        function test_homeKeepsItsPlaceWhileCovered() {
+            fillSlides(1, 0);
+            fill("events", 3, "live_");
+            fill("movies", 3);
+            fill("series", 3, "series_");
+            fill("rated", 3, "top_");
+            find("carousel").autoAdvance.interval = 1e9;
+            for (let i = 0; i < 4; ++i)
+                keyClick(Qt.Key_Down);
+            compare(host.focused.itemId, "top_0");
+            const page = find("homeScroll");
+            const inView = () => {
+                const top = host.focused.mapToItem(page, 0, 0).y;
+                return top >= 0 && top + host.focused.height <= page.height;
+            };
+            // Once the scroll has settled.
+            let last = -1;
+            tryVerify(() => {
+                const settled = page.contentY === last;
+                last = page.contentY;
+                return settled && inView();
+            }, 3000);
+            verify(page.contentY > 0);
+            const before = page.contentY;
+
+            view.visible = false;
+            waitForRendering(host);
+            view.visible = true;
+            waitForRendering(view);
+            compare(page.contentY, before);
+            verify(inView());
+        }
+
+        function test_continueWatchingShowsHowFarEachItemGot() {
+            Fixture.fillWatched([1500, 4500], 6000);
+            fill("movies", 1, "mv_");
+            const watching = rowOf(railTitled("Seguir Viendo"));
+            waitForRendering(view);
+            const line = find("progressLine", watching.itemAtIndex(1));
+            verify(line.visible);
+            fuzzyCompare(find("progressDone", line).width / line.width, 0.75, 0.01);
+            fuzzyCompare(find("progressDone", watching.itemAtIndex(0)).width
+                         / find("progressLine", watching.itemAtIndex(0)).width, 0.25, 0.01);
+            const movie = rowOf(railTitled("Películas de Estreno")).itemAtIndex(0);
+            verify(!find("progressLine", movie).visible);
+        }
+
         function test_loadingViewCoversTheShellWhileLoading() {
             const loading = find("loadingView");
             verify(!loading.visible);

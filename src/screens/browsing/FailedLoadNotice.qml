@@ -1,0 +1,42 @@
+import QtQuick
+import Velmora.Components
+
+// Where a list could not be loaded: what failed, and "Reintentar". A page gives it the focus
+// when it shows, so a remote reaches the button at once; an empty answer is not shown with it.
+FocusScope {
+    id: root
+
+    property string text
+    property bool compact: false
+
+    signal retryRequested
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+
+        anchors.centerIn: parent
+        spacing: root.compact ? 12 : 16
+
+        Text {
+            objectName: "failureText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.text
+            color: Theme.textSecondary
+            font.family: Theme.fontFamily
+            font.pixelSize: root.compact ? 14 : 16
+        }
+
+        FilledButton {
+            objectName: "retryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            focus: true
+            text: "Reintentar"
+            iconName: "refresh"
+            Accessible.name: text
+            onClicked: root.retryRequested()
+        }
+    }
+}
