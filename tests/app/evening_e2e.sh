@@ -112,14 +112,14 @@ next_focus
 key Down
 expect_event_card
 key Down
-next_focus_is "$movie"
+next_card_is "Seguir Viendo" "$movie"
 sleep 1
 import -window root "$shots/evening-home.png"
 key Down
-next_focus
+next_card
 after_watching=$focused
 key Up
-next_focus_is "$movie"
+next_card_is "Seguir Viendo" "$movie"
 # Reopened, it plays on from where it was left: the first position shown is that one.
 key Return
 expect_screen PlayerScreen
@@ -270,7 +270,8 @@ sleep 2
 key Down
 expect_event_card
 key Down
-next_focus_is "$after_watching"
+next_card
+[ "$focused" = "$after_watching" ] || fail "the focus went to \"$focused\", not to \"$after_watching\""
 store=$(find "$work/data" -name preferences.json | head -n1)
 grep -q '"velmora_active_profile_v1":"{[^}]*Ana' "$store" || fail "Ana is not the active profile"
 

@@ -48,39 +48,37 @@ key Return
 key Right
 next_focus
 key Down
-next_focus
+next_card
 movie=$focused
 key Return
 expect_screen PlayerScreen
 expect_position "$movie" 1 60
 
-# Picture in picture from the top bar; Escape brings the player back to the whole window.
+# Picture in picture from the top bar; Escape brings the player back to the whole window, where
+# a key shows the controls again on the one used last.
 reveal_overlay
 key Up
 next_focus
 press_until Right "Minimizar (PiP)" 12
 key Return
+expect_focus "Reproductor"
 expect_window small
 key Escape
 expect_window large
-expect_position "$movie" 1 30
+key Down
+expect_focus "Minimizar (PiP)"
 
 # Locked: a first key only shows the unlock button, Return on it unlocks.
-reveal_overlay
-key Up
-next_focus
-press_until Left "Bloquear Pantalla" 12
+press_until Left "Bloquear Pantalla" 6
 key Return
 expect_focus "Reproductor"
 key Down
 expect_focus "Desbloquear"
 key Return
-expect_focus "Pausar"
+expect_focus "Bloquear Pantalla"
 
 # The clip's Spanish subtitles chosen by hand (its Spanish audio turns them off by itself): the
 # menu opened again a moment later still ticks them.
-key Up
-next_focus
 press_until Right "Subtítulos" 12
 key Return
 expect_focus "Subtítulos Desactivados"
@@ -108,7 +106,7 @@ next_focus
 key Down
 expect_event_card
 key Down
-next_focus_is "$movie"
+next_card_is "Seguir Viendo" "$movie"
 sleep 1
 import -window root "$shots/continue-watching-progress.png"
 

@@ -1,8 +1,8 @@
 # Shared by the end-to-end runs that check every step on the player's trace (sourced after
 # demo-session.sh, not run). Needs $run (the run's name, for its failure files), $shots (a
 # folder) and $log (the player's output). Gives: fail, find_line, expect, expect_focus,
-# expect_screen, expect_back, next_focus, next_focus_is, expect_event_card, press_until,
-# focus_stays, reveal_overlay, expect_position.
+# expect_screen, expect_back, next_focus, next_focus_is, next_card_is, next_card,
+# expect_event_card, press_until, focus_stays, reveal_overlay, expect_position.
 export QT_LOGGING_RULES="velmora.trace.debug=true"
 
 # The trace is read in order: each check looks only past the line the previous check matched.
@@ -75,6 +75,25 @@ next_focus() {
 next_focus_is() {
   next_focus
   [ "$focused" = "$1" ] || fail "the focus went to \"$focused\", not to \"$1\""
+}
+
+# The next control to take the focus is the card named $2 of the rail named $1; no other comes
+# first. A rail whose cards are still being made (its list just read again, on a busy machine)
+# holds the focus itself for a moment first.
+next_card_is() {
+  next_focus
+  [ "$focused" != "$1" ] || next_focus
+  [ "$focused" = "$2" ] || fail "the focus went to \"$focused\", not to \"$2\" of \"$1\""
+}
+
+# The card of a rail that takes the focus next, in $focused: as next_focus, past the rail's own
+# name when its cards were still being made.
+next_card() {
+  next_focus
+  if find_line '\] debug: focus "' 15; then
+    focused=${last#*debug: focus \"}
+    focused=${focused%\"}
+  fi
 }
 
 # The focus reaches a card of "Próximos Eventos": its channel's name holds the event's time
