@@ -37,6 +37,18 @@ public:
         m_server.serve(path.toUtf8(), reply);
     }
 
+    // Under `path`, `delayMs` later: the headers of a picture of `color` and half of it, then
+    // the connection closes.
+    Q_INVOKABLE void serveDropped(const QString &path, const QColor &color, int delayMs)
+    {
+        FakePanelServer::Reply reply = picture(color);
+        reply.declaredLength = reply.body.size();
+        reply.body.truncate(reply.body.size() / 2);
+        reply.hangUp = true;
+        reply.delay = std::chrono::milliseconds(delayMs);
+        m_server.serve(path.toUtf8(), reply);
+    }
+
     // An image proxy under `path` that answers every request, `delayMs` later, with a picture
     // in the colour of the seed its "default" names (see seedColor()).
     Q_INVOKABLE void serveSeededProxy(const QString &path, int delayMs)

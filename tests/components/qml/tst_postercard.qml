@@ -185,7 +185,9 @@ Item {
                 const delay = (k * 37) % 6 * 70;
                 const path = "/mixed/" + k + (broken ? ".jpg" : ".png");
                 const color = Qt.hsva(k / itemCount, 1, 1, 1);
-                if (broken)
+                if (broken && k % 8 === 0)
+                    ImageServer.serveDropped(path, color, delay);
+                else if (broken)
                     ImageServer.serveMissing(path, delay);
                 else
                     ImageServer.servePicture(path, color, delay);
