@@ -333,19 +333,18 @@ case "$focused" in
   *) fail "\"$focused\" is not a news channel" ;;
 esac
 
-# 11. "Cerrar Sesión", answered with its own button: the sign-in screen, with no field focused
-# until an arrow key reaches the user field.
+# 11. "Cerrar Sesión", answered with its own button: the sign-in screen, its user field focused
+# as it appears.
 key Left
 expect_focus "TV en Vivo"
 press_until Down "Cerrar Sesión"
 key Return
 sleep 1
 key Return
+signed_out_at=$checked
 expect "showing the sign-in screen"
-expect_screen LoginScreen
-sleep 1
-key Down
-expect_focus "Usuario"
+checked=$signed_out_at
+expect_back LoginScreen "Usuario"
 
 # 12. Signing in again leads to the shell and its catalogue.
 sign_in

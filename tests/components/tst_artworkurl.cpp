@@ -1,6 +1,10 @@
 #include "screens/components/Artwork.h"
+#include "screens/components/ImageNetworkFactory.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
+#include <memory>
 
 class TestArtworkUrl : public QObject
 {
@@ -101,6 +105,21 @@ private Q_SLOTS:
         QFETCH(double, rating);
         QFETCH(QString, expected);
         QCOMPARE(Artwork::ratingText(rating), expected);
+    }
+
+    // Qt's image loader asks for pipelining on every picture; the pictures' network must not
+    // grant it, or one broken answer can be taken for the pictures queued behind it.
+    void picturesAreNeverPipelined()
+    {
+        ImageNetworkFactory factory;
+        std::unique_ptr<QNetworkAccessManager> network(factory.create(nullptr));
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:9/poster.jpg")));
+        request.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, true);
+        std::unique_ptr<QNetworkReply> reply(network->get(request));
+        QCOMPARE(reply->request().attribute(QNetworkRequest::HttpPipeliningAllowedAttribute),
+                 QVariant(false));
+        QCOMPARE(network->transferTimeout(), int(ImageNetworkFactory::kTransferTimeout.count()));
+        reply->abort();
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QQmlEngine>
+#include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -18,19 +19,53 @@ public:
     // "http://127.0.0.1:<port>"
     Q_INVOKABLE QString baseUrl() const { return m_server.baseUrl(); }
 
-    // Serves a small PNG picture under `path`; every other path answers 404.
-    Q_INVOKABLE void servePicture(const QString &path)
+    // Serves a small PNG picture of one colour under `path`, `delayMs` after it is asked for;
+    // every other path answers 404.
+    Q_INVOKABLE void servePicture(const QString &path,
+                                  const QColor &color = QColor(0x33, 0x66, 0x99), int delayMs = 0)
     {
-        QImage picture(60, 90, QImage::Format_RGB32);
-        picture.fill(QColor(0x33, 0x66, 0x99));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        FakePanelServer::Reply reply;
-        reply.contentType = "image/png";
-        reply.body = png;
+        FakePanelServer::Reply reply = picture(color);
+        reply.delay = std::chrono::milliseconds(delayMs);
         m_server.serve(path.toUtf8(), reply);
+    }
+
+    // Answers 404 under `path`, `delayMs` after it is asked for.
+    Q_INVOKABLE void serveMissing(const QString &path, int delayMs)
+    {
+        FakePanelServer::Reply reply = FakePanelServer::Reply::withStatus(404);
+        reply.delay = std::chrono::milliseconds(delayMs);
+        m_server.serve(path.toUtf8(), reply);
+    }
+
+    // Under `path`, `delayMs` later: the headers of a picture of `color` and half of it, then
+    // the connection closes.
+    Q_INVOKABLE void serveDropped(const QString &path, const QColor &color, int delayMs)
+    {
+        FakePanelServer::Reply reply = picture(color);
+        reply.declaredLength = reply.body.size();
+        reply.body.truncate(reply.body.size() / 2);
+        reply.hangUp = true;
+        reply.delay = std::chrono::milliseconds(delayMs);
+        m_server.serve(path.toUtf8(), reply);
+    }
+
+    // An image proxy under `path` that answers every request, `delayMs` later, with a picture
+    // in the colour of the seed its "default" names (see seedColor()).
+    Q_INVOKABLE void serveSeededProxy(const QString &path, int delayMs)
+    {
+        m_server.serve(path.toUtf8(), [delayMs](const FakePanelServer::Request &request) {
+            const QString query = QUrl::fromPercentEncoding(request.query);
+            const qsizetype seed = query.indexOf(QLatin1String("/seed/"));
+            FakePanelServer::Reply reply =
+                picture(seedColor(seed < 0 ? QString() : query.mid(seed + 6).section(u'/', 0, 0)));
+            reply.delay = std::chrono::milliseconds(delayMs);
+            return reply;
+        });
+    }
+
+    Q_INVOKABLE static QColor seedColor(const QString &seed)
+    {
+        return QColor::fromHsv(int(qHash(seed) % 360), 255, 255);
     }
 
     // Accepts a request under `path` and never answers it.
@@ -57,6 +92,20 @@ public:
     Q_INVOKABLE void clear() { m_server.clearRequests(); }
 
 private:
+    static FakePanelServer::Reply picture(const QColor &color)
+    {
+        QImage image(60, 90, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        FakePanelServer::Reply reply;
+        reply.contentType = "image/png";
+        reply.body = png;
+        return reply;
+    }
+
     FakePanelServer m_server;
 };
 

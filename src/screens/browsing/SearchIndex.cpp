@@ -89,20 +89,98 @@ const char *find(const char *from, const char *end, const char *needle, size_t l
 // Each UTF-16 unit on its own, as UTF-8 writes a character (a surrogate too, in three bytes).
 // A first byte never looks like a following one, so a match of the written query starts and ends
 // on units: it is exactly a match of the units, at half the bytes to read for Latin text.
-void appendUnits(std::string &into, QStringView text)
+void appendUnit(std::string &into, char16_t unit)
 {
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit < 0x80) {
-            into.push_back(char(unit));
-        } else if (unit < 0x800) {
-            into.push_back(char(0xC0 | (unit >> 6)));
-            into.push_back(char(0x80 | (unit & 0x3F)));
-        } else {
-            into.push_back(char(0xE0 | (unit >> 12)));
-            into.push_back(char(0x80 | ((unit >> 6) & 0x3F)));
-            into.push_back(char(0x80 | (unit & 0x3F)));
+    if (unit < 0x80) {
+        into.push_back(char(unit));
+    } else if (unit < 0x800) {
+        into.push_back(char(0xC0 | (unit >> 6)));
+        into.push_back(char(0x80 | (unit & 0x3F)));
+    } else {
+        into.push_back(char(0xE0 | (unit >> 12)));
+        into.push_back(char(0x80 | ((unit >> 6) & 0x3F)));
+        into.push_back(char(0x80 | (unit & 0x3F)));
+    }
+}
+
+// A character's canonical decomposition, all the way down, without its combining marks, in
+// lower case: "Ó" is "o", "ñ" is "n", a lone combining accent is nothing.
+void appendFolded(QString &into, char32_t c)
+{
+    if (QChar::decompositionTag(c) == QChar::Canonical) {
+        const QString parts = QChar::decomposition(c);
+        for (qsizetype at = 0; at < parts.size(); ++at) {
+            char32_t part = parts.at(at).unicode();
+            if (parts.at(at).isHighSurrogate() && at + 1 < parts.size()) {
+                part = QChar::surrogateToUcs4(parts.at(at), parts.at(at + 1));
+                ++at;
+            }
+            appendFolded(into, part);
         }
+        return;
+    }
+    if (QChar::category(c) == QChar::Mark_NonSpacing)
+        return;
+    const char32_t lower = QChar::toLower(c);
+    if (QChar::requiresSurrogates(lower)) {
+        into.append(QChar(QChar::highSurrogate(lower)));
+        into.append(QChar(QChar::lowSurrogate(lower)));
+    } else {
+        into.append(QChar(char16_t(lower)));
+    }
+}
+
+// What each unit of the BMP folds to when that is one unit; the two markers stand for "nothing"
+// and "more than one unit" (both are noncharacters, which fold through the slow path).
+constexpr char16_t kFoldsToNothing = 0xFFFE;
+constexpr char16_t kFoldsToMore = 0xFFFF;
+
+const std::array<char16_t, 0x10000> &foldTable()
+{
+    static const std::array<char16_t, 0x10000> table = [] {
+        std::array<char16_t, 0x10000> t{};
+        QString folded;
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c < 0xE000) {
+                t[c] = kFoldsToMore; // a surrogate: folded with its pair
+                continue;
+            }
+            folded.clear();
+            appendFolded(folded, c);
+            t[c] = folded.isEmpty() ? kFoldsToNothing
+                   : folded.size() == 1 && folded.front().unicode() != kFoldsToNothing &&
+                           folded.front().unicode() != kFoldsToMore
+                       ? folded.front().unicode()
+                       : kFoldsToMore;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// `text` as a search compares it (see appendFolded), written as appendUnit does.
+void appendSearchForm(std::string &into, QStringView text)
+{
+    const std::array<char16_t, 0x10000> &table = foldTable();
+    QString slow;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t unit = text.at(at).unicode();
+        const char16_t folded = table[unit];
+        if (folded == kFoldsToNothing)
+            continue;
+        if (folded != kFoldsToMore) {
+            appendUnit(into, folded);
+            continue;
+        }
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(unit, text.at(at + 1).unicode());
+            ++at;
+        }
+        slow.clear();
+        appendFolded(slow, c);
+        for (const QChar part : std::as_const(slow))
+            appendUnit(into, part.unicode());
     }
 }
 
@@ -178,13 +256,13 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(QList<ContentItem> channel
             characters += size_t(item.title().size());
     }
     index->m_listStarts[3] = quint32(titles);
-    // A guess: lower case may lengthen a title, and a character takes one to three bytes.
+    // A guess: folding may lengthen a title, and a character takes one to three bytes.
     index->m_text.reserve(characters + characters / 8);
     index->m_starts.reserve(titles + 1);
     for (const QList<ContentItem> &list : index->m_lists) {
         for (const ContentItem &item : list) {
             index->m_starts.push_back(quint32(index->m_text.size()));
-            appendUnits(index->m_text, item.title().toLower());
+            appendSearchForm(index->m_text, item.title());
         }
     }
     index->m_starts.push_back(quint32(index->m_text.size()));
@@ -193,10 +271,8 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(QList<ContentItem> channel
     return index;
 }
 
-std::vector<quint32> SearchIndex::scanFor(const QString &lowered) const
+std::vector<quint32> SearchIndex::scanFor(const std::string &written) const
 {
-    std::string written;
-    appendUnits(written, lowered);
     const char *needle = written.data();
     const size_t length = written.size();
     const Probe probe = rarestPair(needle, length, m_frequency);
@@ -244,7 +320,12 @@ std::vector<quint32> SearchIndex::matches(const QString &query) const
 {
     if (query.size() < kMinimumQueryLength)
         return {};
-    return scanFor(query.toLower());
+    std::string written;
+    appendSearchForm(written, query);
+    // Only combining marks: nothing to look for.
+    if (written.empty())
+        return {};
+    return scanFor(written);
 }
 
 QList<ContentItem> SearchIndex::records(const std::vector<quint32> &positions) const

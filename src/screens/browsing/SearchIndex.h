@@ -9,19 +9,20 @@
 #include <string>
 #include <vector>
 
-// The search page's view of the whole catalogue: every title in lower case, packed into one
+// The search page's view of the whole catalogue: every title in its search form, packed into one
 // buffer, so that a keystroke is one linear scan.
 //
 // What a query finds (what users see): nothing below kMinimumQueryLength characters; otherwise
-// the channels whose lower-cased title contains the lower-cased query, then the movies, then the
-// series, each in its list's order, without limit or de-duplication. Lower case is
-// QString::toLower() on each side: no trimming, accents kept.
+// the channels whose title contains the query, then the movies, then the series, each in its
+// list's order, without limit or de-duplication. Both sides are compared in their search form:
+// each character decomposed, without its accents and other combining marks, in lower case, so
+// "codigo", "código" and "CÓDIGO" find each other and "n" finds "ñ". No trimming.
 //
 // - Threads: build() takes a while on a big catalogue (hundreds of milliseconds); run it off the
 //   UI thread and hand the result over. The built index is immutable: any thread may query it.
 // - A query on a big catalogue shares its scan with threads of the global pool that are free at
 //   the time; a busy pool leaves the work to the calling thread.
-// - Memory: the lower-cased titles once more (about a byte a character for Latin text) and four
+// - Memory: the titles' search forms once more (about a byte a character for Latin text) and four
 //   bytes a title; the records themselves are the caller's lists, implicitly shared. A query's
 //   answer is four bytes a result (its positions); copying the records is left to whoever needs
 //   them as a list.
@@ -48,13 +49,13 @@ public:
 private:
     SearchIndex() = default;
 
-    // Positions of the titles that contain `lowered`, in order.
-    std::vector<quint32> scanFor(const QString &lowered) const;
+    // Positions of the titles that contain `written` (a search form, not empty), in order.
+    std::vector<quint32> scanFor(const std::string &written) const;
 
     QList<ContentItem> m_lists[3];
     // Where each list starts among all titles; m_listStarts[3] == size().
     quint32 m_listStarts[4] = {};
-    // The lower-cased titles, packed (see appendUnits): title i is
+    // The titles' search forms, packed: title i is
     // m_text[m_starts[i], m_starts[i + 1]).
     std::string m_text;
     std::vector<quint32> m_starts;

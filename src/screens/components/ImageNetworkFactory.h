@@ -5,8 +5,9 @@
 
 // The network a QML engine loads pictures through. Every transfer has a total time-out, so a
 // server that accepts and never answers ends in an error, and the card moves on to its next
-// picture instead of staying grey. Called by the engine's loader threads: create() keeps no
-// state of its own.
+// picture instead of staying grey. Requests are never pipelined: each answer arrives on a
+// connection that carries no other picture's answer. Called by the engine's loader threads:
+// create() keeps no state of its own.
 class ImageNetworkFactory : public QQmlNetworkAccessManagerFactory
 {
 public:

@@ -116,9 +116,10 @@ void LoginScreen::openTermsLink()
     m_terms.open(false);
 }
 
-void LoginScreen::showKeyboard()
+bool LoginScreen::showKeyboard()
 {
     m_services.keyboard.show();
+    return m_services.keyboard.inUse();
 }
 
 bool LoginScreen::handleBack()

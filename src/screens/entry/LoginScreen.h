@@ -74,8 +74,9 @@ public:
     Q_INVOKABLE void toggleObscurePassword();
     // "Leer Términos y Condiciones".
     Q_INVOKABLE void openTermsLink();
-    // Enter or Select on a field.
-    Q_INVOKABLE void showKeyboard();
+    // Enter or Select on a field: asks for the on-screen keyboard, and says whether one is in
+    // use. Where none is (a desktop), the key acts on the field itself.
+    Q_INVOKABLE bool showKeyboard();
     Q_INVOKABLE void answerExit(bool yes);
 
     bool handleBack() override;

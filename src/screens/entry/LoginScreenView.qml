@@ -5,7 +5,8 @@ import Velmora.Entry
 
 // Draws the sign-in screen: a card with the vendor's logo, the two fields, the sign-in button and
 // the link to the terms, over a near-black page that scrolls when the window is too low. Arrow
-// keys move between fields and button; Enter on a field asks for the on-screen keyboard.
+// keys move between fields and button; Enter on a field asks for the on-screen keyboard, or,
+// where there is none, moves on from the user name and signs in from the password.
 FocusScope {
     id: root
 
@@ -13,23 +14,27 @@ FocusScope {
     readonly property bool compact: Theme.isCompact(height)
     readonly property alias termsDialog: termsView
 
-    // Enter or Select on a field asks for the on-screen keyboard.
-    function keyOnField(event: KeyEvent) {
-        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                || event.key === Qt.Key_Select) {
-            if (!event.isAutoRepeat)
-                root.screen.showKeyboard();
-            event.accepted = true;
-        }
+    // Enter or Select on a field asks for the on-screen keyboard. True where there is none: the
+    // field's own "next" or "done" is due instead.
+    function enterWithoutKeyboard(event: KeyEvent): bool {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter
+                && event.key !== Qt.Key_Select)
+            return false;
+        event.accepted = true;
+        return !event.isAutoRepeat && !root.screen.showKeyboard();
     }
 
     function submit() {
         root.screen.signIn(userField.text, passwordField.text);
     }
 
-    // No field takes the focus by itself, so that no on-screen keyboard rises unasked; with the
-    // notice accepted before (after signing out) nothing would then have it, and an arrow key
-    // is how a remote reaches the fields.
+    function passwordDone() {
+        signInButton.forceActiveFocus();
+        root.submit();
+    }
+
+    // The user field holds the focus whenever the screen appears (focus alone raises no
+    // on-screen keyboard); should the focus rest on the page itself, an arrow key leads back.
     Keys.onPressed: event => {
         const arrow = event.key === Qt.Key_Down || event.key === Qt.Key_Up;
         if (arrow && root.Window.activeFocusItem === root) {
@@ -126,6 +131,7 @@ FocusScope {
                 id: userField
 
                 objectName: "userField"
+                focus: true
                 width: parent.width
                 compact: root.compact
                 iconName: "person"
@@ -135,7 +141,10 @@ FocusScope {
                 EnterKey.type: Qt.EnterKeyNext
                 Accessible.name: "Usuario"
                 Keys.onDownPressed: passwordField.forceActiveFocus()
-                Keys.onPressed: event => root.keyOnField(event)
+                Keys.onPressed: event => {
+                    if (root.enterWithoutKeyboard(event))
+                        passwordField.forceActiveFocus();
+                }
                 // The keyboard's "next".
                 onAccepted: passwordField.forceActiveFocus()
             }
@@ -158,12 +167,12 @@ FocusScope {
                 Accessible.name: "Contraseña"
                 Keys.onUpPressed: userField.forceActiveFocus()
                 Keys.onDownPressed: signInButton.forceActiveFocus()
-                Keys.onPressed: event => root.keyOnField(event)
-                // The keyboard's "done": on to the button, and sign in.
-                onAccepted: {
-                    signInButton.forceActiveFocus();
-                    root.submit();
+                Keys.onPressed: event => {
+                    if (root.enterWithoutKeyboard(event))
+                        root.passwordDone();
                 }
+                // The keyboard's "done": on to the button, and sign in.
+                onAccepted: root.passwordDone()
 
                 IconButton {
                     id: eye

@@ -163,6 +163,72 @@ Item {
             tryCompare(card, "artworkReady", true, 10000);
         }
 
+        // The picture's colour in the middle of the card.
+        function shownColor(card) {
+            return grabImage(card).pixel(card.width / 2, card.height / 3);
+        }
+
+        function sameColor(a, b) {
+            return Math.abs(a.r - b.r) < 0.06 && Math.abs(a.g - b.g) < 0.06
+                    && Math.abs(a.b - b.b) < 0.06;
+        }
+
+        // Cards given one item after another, as rows of a scrolled list are, while the answers
+        // for the items they showed before come late, early or not at all: every card ends on
+        // its own item's picture (a broken poster: the proxy's picture for its own seed).
+        function test_cardsShowOnlyTheirOwnItemWhateverTheOrderOfAnswers() {
+            const base = ImageServer.baseUrl();
+            const itemCount = 40;
+            const items = [];
+            for (let k = 0; k < itemCount; ++k) {
+                const broken = k % 4 === 0;
+                const delay = (k * 37) % 6 * 70;
+                const path = "/mixed/" + k + (broken ? ".jpg" : ".png");
+                const color = Qt.hsva(k / itemCount, 1, 1, 1);
+                if (broken && k % 8 === 0)
+                    ImageServer.serveDropped(path, color, delay);
+                else if (broken)
+                    ImageServer.serveMissing(path, delay);
+                else
+                    ImageServer.servePicture(path, color, delay);
+                items.push({
+                    id: "vod_" + k,
+                    url: base + path,
+                    color: broken ? ImageServer.seedColor("vod_" + k) : color
+                });
+            }
+            ImageServer.serveSeededProxy("/seeded/", 120);
+
+            const cards = [];
+            for (let i = 0; i < 12; ++i) {
+                const card = makeCard({
+                    imageProxyEndpoint: base + "/seeded"
+                });
+                card.x = (i % 6) * 104;
+                card.y = Math.floor(i / 6) * 160;
+                cards.push(card);
+            }
+            let shown = [];
+            for (let round = 0; round < 5; ++round) {
+                shown = [];
+                for (let i = 0; i < cards.length; ++i) {
+                    const item = items[(i * 7 + round * 5) % itemCount];
+                    cards[i].posterUrl = item.url;
+                    cards[i].itemId = item.id;
+                    shown.push(item);
+                }
+                // A few frames, so that some answers land between two moves and some after.
+                for (let frame = 0; frame < round + 1; ++frame)
+                    waitForRendering(page);
+            }
+            for (let i = 0; i < cards.length; ++i) {
+                const card = cards[i];
+                tryVerify(() => card.artworkReady, 10000, shown[i].id);
+                tryVerify(() => sameColor(shownColor(card), shown[i].color), 5000,
+                          shown[i].id + " shows " + shownColor(card));
+            }
+        }
+
         function test_highlightFollowsFocusAndHover() {
             const first = makeCard({
                 title: "Primera"

@@ -34,32 +34,42 @@ QList<ContentItem> rows(const QAbstractItemModel &model)
     return found;
 }
 
+// Decomposed, without combining marks, in lower case.
+QString searchForm(const QString &text)
+{
+    QString decomposed = text.normalized(QString::NormalizationForm_D);
+    decomposed.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return decomposed.toLower();
+}
+
 // What the search must find, written the obvious way.
 QList<ContentItem> plainScan(const QList<ContentItem> (&lists)[3], const QString &query)
 {
     QList<ContentItem> found;
-    if (query.size() < 2)
+    const QString folded = searchForm(query);
+    if (query.size() < 2 || folded.isEmpty())
         return found;
-    const QString lowered = query.toLower();
     for (const QList<ContentItem> &list : lists)
         for (const ContentItem &item : list)
-            if (item.title().toLower().contains(lowered))
+            if (searchForm(item.title()).contains(folded))
                 found.append(item);
     return found;
 }
 
-// Titles from words in mixed case, with accents, a dotted capital I (one character that lower
-// case makes two) and a letter outside the BMP with a lower case of its own.
+// Titles from words in mixed case, with accents (one written as a letter and a combining mark),
+// a dotted capital I (one character that lower case makes two) and a letter outside the BMP with
+// a lower case of its own.
 QList<ContentItem> generated(const char *prefix, int count, quint32 seed)
 {
     static const QStringList words = {
-        QStringLiteral("la"),          QStringLiteral("LA"),       QStringLiteral("Gol"),
-        QStringLiteral("goles"),       QStringLiteral("Película"), QStringLiteral("pelicula"),
-        QStringLiteral("ÁGUILA"),      QStringLiteral("águila"),   QStringLiteral("Aventura"),
-        QStringLiteral("AVENTURAS"),   QStringLiteral("de"),       QStringLiteral("Niño"),
-        QStringLiteral("İSTANBUL"),    QStringLiteral("2"),        QStringLiteral("1998"),
-        QStringLiteral("\U00010400x"), QStringLiteral("Mañana"),   QStringLiteral("HD"),
-        QStringLiteral("el"),          QStringLiteral("Sal"),
+        QStringLiteral("la"),           QStringLiteral("LA"),       QStringLiteral("Gol"),
+        QStringLiteral("goles"),        QStringLiteral("Película"), QStringLiteral("pelicula"),
+        QStringLiteral("ÁGUILA"),       QStringLiteral("águila"),   QStringLiteral("Aventura"),
+        QStringLiteral("AVENTURAS"),    QStringLiteral("de"),       QStringLiteral("Niño"),
+        QStringLiteral("İSTANBUL"),     QStringLiteral("2"),        QStringLiteral("1998"),
+        QStringLiteral("\U00010400x"),  QStringLiteral("Mañana"),   QStringLiteral("HD"),
+        QStringLiteral("el"),           QStringLiteral("Sal"),      QStringLiteral("CÓDIGO"),
+        QStringLiteral("Co\u0301digo"), QStringLiteral("codigo"),
     };
     QList<ContentItem> list;
     quint32 state = seed;
@@ -98,10 +108,24 @@ private Q_SLOTS:
                                                                  << "c1 c4 m1 m3 s1";
         QTest::newRow("upper case query") << "GOL"
                                           << "c1 c4 m1 m3 s1";
-        QTest::newRow("accents kept") << "pelicula"
-                                      << "m2";
+        QTest::newRow("accents ignored") << "pelicula"
+                                         << "m1 m2";
         QTest::newRow("accented query") << "película"
-                                        << "m1";
+                                        << "m1 m2";
+        QTest::newRow("unaccented, any case") << "codigo"
+                                              << "m5 s4";
+        QTest::newRow("accented, as written") << "código"
+                                              << "m5 s4";
+        QTest::newRow("accented upper case") << "CÓDIGO"
+                                             << "m5 s4";
+        QTest::newRow("n finds ñ") << "nino"
+                                   << "s5";
+        QTest::newRow("ñ in upper case") << "NIÑO"
+                                         << "s5";
+        QTest::newRow("accent typed as a combining mark") << "nin\u0303o"
+                                                          << "s5";
+        QTest::newRow("only combining marks") << "\u0301\u0301"
+                                              << "";
         QTest::newRow("leading space kept") << " gol"
                                             << "c4 m1";
         QTest::newRow("lower case beyond ASCII") << "ÁGUILA"
@@ -109,7 +133,7 @@ private Q_SLOTS:
         QTest::newRow("accented lower case") << "águila"
                                              << "c3 m4";
         // "Canal Fútbol" then "ÁGUILA Noticias": a match may not run across two titles.
-        QTest::newRow("across two titles") << "lá"
+        QTest::newRow("across two titles") << "olá"
                                            << "";
         QTest::newRow("whole title") << "aventura"
                                      << "s2";
@@ -129,11 +153,13 @@ private Q_SLOTS:
                     QStringLiteral("live")),
             records("m",
                     {QStringLiteral("Película de goles"), QStringLiteral("La pelicula perdida"),
-                     QStringLiteral("Golpe maestro"), QStringLiteral("El águila negra")},
+                     QStringLiteral("Golpe maestro"), QStringLiteral("El águila negra"),
+                     QStringLiteral("CÓDIGO ROJO")},
                     QStringLiteral("movie")),
             records("s",
                     {QStringLiteral("Gol de oro"), QStringLiteral("Aventura"),
-                     QStringLiteral("İSTANBUL")},
+                     QStringLiteral("İSTANBUL"), QStringLiteral("Código Sur"),
+                     QStringLiteral("Niño")},
                     QStringLiteral("series")));
         QCOMPARE(ids(index->results(query)), found);
     }
@@ -159,6 +185,8 @@ private Q_SLOTS:
             QStringLiteral(" 2"),       QStringLiteral("i\u0307st"), QStringLiteral("\U00010428x"),
             QStringLiteral("ladela"),   QStringLiteral("hdel"),      QStringLiteral("zz"),
             QStringLiteral("a"),        QStringLiteral("ñ"),         QStringLiteral("de la niño"),
+            QStringLiteral("codigo"),   QStringLiteral("CÓDIGO"),    QStringLiteral("go c"),
+            QStringLiteral("nina"),
         };
         for (const QString &query : queries) {
             const QList<ContentItem> expected = plainScan(lists, query);

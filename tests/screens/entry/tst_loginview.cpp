@@ -17,12 +17,15 @@
 Q_IMPORT_QML_PLUGIN(Velmora_EntryPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
 
+// A desktop's keyboard by default: asked for, it never shows.
 class CountingKeyboard : public OnScreenKeyboard
 {
 public:
     void show() override { ++shown; }
     bool isVisible() const override { return false; }
+    bool inUse() const override { return present; }
     int shown = 0;
+    bool present = false;
 };
 
 // A sign-in screen over a fresh store with no vendor and no panel servers.
@@ -31,9 +34,16 @@ class LoginFixture : public QObject
     Q_OBJECT
     Q_PROPERTY(LoginScreen *screen READ screen NOTIFY screenChanged)
     Q_PROPERTY(int keyboardShown READ keyboardShown)
+    Q_PROPERTY(bool keyboardInUse READ keyboardInUse WRITE setKeyboardInUse)
+    Q_PROPERTY(QString message READ message)
+    Q_PROPERTY(int messageSerial READ messageSerial)
 public:
     LoginScreen *screen() const { return m_screen.get(); }
     int keyboardShown() const { return m_keyboard.shown; }
+    bool keyboardInUse() const { return m_keyboard.present; }
+    void setKeyboardInUse(bool inUse) { m_keyboard.present = inUse; }
+    QString message() const { return m_messages.text(); }
+    int messageSerial() const { return m_messages.serial(); }
 
     // With `termsAccepted`, as after signing out: the notice was accepted before.
     Q_INVOKABLE void reset(bool termsAccepted = false)
@@ -45,6 +55,7 @@ public:
         if (termsAccepted)
             QVERIFY(awaitTask(m_services->terms.setTermsAccepted()));
         m_keyboard.shown = 0;
+        m_keyboard.present = false;
         m_screen = std::make_unique<LoginScreen>(
             LoginScreen::Services{m_services->panel, m_services->vendor, m_services->terms,
                                   m_messages, m_keyboard, QStringList(), QString()});

@@ -48,6 +48,7 @@ Item {
         // A fresh installation: the notice first, read with Arrow Down and accepted with Enter;
         // then the user field, and the fields and button by arrows.
         function test_termsThenTheFieldsByKeys() {
+            Fixture.keyboardInUse = true;
             const dialog = view.termsDialog;
             verify(dialog);
             tryCompare(dialog, "opened", true, 3000);
@@ -72,20 +73,66 @@ Item {
             compare(focusedName(), "Usuario");
         }
 
-        // The notice accepted before, as after signing out: no field takes the focus by itself,
-        // and an arrow key reaches the user field.
-        function test_anArrowReachesTheUserFieldWhenNoneHasTheFocus() {
+        // The notice accepted before, as after signing out: the user field has the focus as the
+        // screen appears, so typed letters land in it; no keyboard is asked for.
+        function test_afterSigningOutTheUserFieldHasTheFocus() {
             Fixture.reset(true);
             const signedOut = createTemporaryObject(viewComponent, host);
             signedOut.forceActiveFocus();
-            wait(400); // past the delay after an acceptance
             verify(!signedOut.termsDialog.opened);
-            compare(focusedName(), "");
-            keyClick(Qt.Key_Down);
             compare(focusedName(), "Usuario");
+            keyClick(Qt.Key_A);
+            keyClick(Qt.Key_N);
+            compare(findChild(signedOut, "userField").text, "an");
             compare(Fixture.keyboardShown, 0);
             keyClick(Qt.Key_Down);
             compare(focusedName(), "Contraseña");
+        }
+
+        // Without an on-screen keyboard, Enter moves from the user name to the password and signs
+        // in from there; with one, Enter asks for it and the focus stays.
+        function test_enterOnTheFields_data() {
+            return [
+                {
+                    tag: "no keyboard",
+                    inUse: false,
+                    afterUser: "Contraseña",
+                    afterPassword: "INICIAR SESIÓN",
+                    signsIn: true
+                },
+                {
+                    tag: "on-screen keyboard",
+                    inUse: true,
+                    afterUser: "Usuario",
+                    afterPassword: "Contraseña",
+                    signsIn: false
+                }
+            ];
+        }
+        function test_enterOnTheFields(data) {
+            Fixture.reset(true);
+            Fixture.keyboardInUse = data.inUse;
+            const signedOut = createTemporaryObject(viewComponent, host);
+            signedOut.forceActiveFocus();
+            const serial = Fixture.messageSerial;
+            findChild(signedOut, "userField").forceActiveFocus();
+            keyClick(Qt.Key_A);
+            keyClick(Qt.Key_Return);
+            compare(Fixture.keyboardShown, 1);
+            compare(focusedName(), data.afterUser);
+
+            findChild(signedOut, "passwordField").forceActiveFocus();
+            keyClick(Qt.Key_B);
+            keyClick(Qt.Key_Enter);
+            compare(Fixture.keyboardShown, 2);
+            compare(focusedName(), data.afterPassword);
+            // No panel answers here: an attempt ends in the failure message.
+            if (data.signsIn) {
+                tryVerify(() => Fixture.messageSerial !== serial);
+                compare(Fixture.message, "Credenciales incorrectas o cuenta expirada.");
+            } else {
+                compare(Fixture.messageSerial, serial);
+            }
         }
 
         function test_eyeRevealsAndHidesWithoutChangingTheText() {
