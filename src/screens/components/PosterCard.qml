@@ -136,7 +136,7 @@ Item {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    height: titleLine.height + 8
+                    height: titleLine.height + 8 + titleLine.anchors.bottomMargin - 4
                     radius: 4
                     gradient: Gradient {
                         GradientStop {
@@ -156,6 +156,8 @@ Item {
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         anchors.margins: 4
+                        // Room for the progress line below it.
+                        anchors.bottomMargin: root.progress > 0 ? 12 : 4
                         height: implicitHeight
                         text: root.title
                         highlighted: root.highlighted
@@ -164,18 +166,20 @@ Item {
                     }
                 }
 
-                // Inside the rounded corners, below the title.
+                // Below the title, clear of the focus ring: the ring is the same red and would
+                // hide a line drawn on the edge.
                 Rectangle {
                     objectName: "progressLine"
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    anchors.leftMargin: 4
-                    anchors.rightMargin: 4
-                    height: 3
-                    radius: 1.5
+                    anchors.leftMargin: 6
+                    anchors.rightMargin: 6
+                    anchors.bottomMargin: 5
+                    height: 4
+                    radius: 2
                     visible: root.progress > 0
-                    color: Theme.alpha("white", 0.3)
+                    color: Theme.alpha("white", 0.35)
 
                     Rectangle {
                         objectName: "progressDone"
