@@ -104,15 +104,7 @@ focus_stays
 # on the carousel, Down to the events, Down to "Seguir Viendo": the movie is its first card. One
 # more Down shows the first card of the next rail, which a profile without history reaches
 # straight from the events.
-press_until Left "Películas" 4
-press_until Up "Inicio"
-key Return
-key Right
-next_focus
-key Down
-expect_event_card
-key Down
-next_card_is "Seguir Viendo" "$movie"
+home_to_continue_watching "$movie"
 sleep 1
 import -window root "$shots/evening-home.png"
 key Down
@@ -167,7 +159,8 @@ done
 key Escape
 expect_focus "Salir"
 key Return
-expect_back MainShell "$channel"
+# The card of the channel last watched holds the focus, not the one first opened.
+expect_back MainShell "${zapped[3]}"
 
 # 5. "Series", its first series; the first season's chip has the focus, Down to its first
 # episode, played for a few seconds and left; back on the series page, Escape closes it.

@@ -405,14 +405,16 @@ for i in "${!phases[@]}"; do
     nudge Right "$series"
   fi
   if has series-info; then
-    # The favorite series: its page shows its error when the panel fails its information.
+    # The favorite series: its page shows its error when the panel fails its information, with
+    # the retry focused; the arrow above it leaves.
     from=$(mark)
     key Return
     wait_after "$from" 'screen SeriesDetailScreen'
     sleep 1
     watch=$(mark)
-    wait_after "$from" 'focus "Atrás"' 40
+    wait_after "$from" 'focus "Reintentar"' 40
     import -window root "$shots/faults-$shot-series.png"
+    press Up "Atrás"
     from=$(mark)
     key Return
     wait_after "$from" 'screen MainShell'

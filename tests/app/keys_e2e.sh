@@ -98,29 +98,19 @@ key Return
 expect_back MainShell "$movie"
 
 # "Seguir Viendo" on the home page: the movie, with how far it was watched.
-press_until Left "Películas" 4
-press_until Up "Inicio"
-key Return
-key Right
-next_focus
-key Down
-expect_event_card
-key Down
-next_card_is "Seguir Viendo" "$movie"
+home_to_continue_watching "$movie"
 sleep 1
 import -window root "$shots/continue-watching-progress.png"
 
-# The panel now fails every list it is asked for: the next movie chip says its load failed and
+# The panel now fails every list it is asked for: "Acción" chosen again says its load failed and
 # offers a retry, which has the focus; once the panel answers again the retry loads it.
 restart_demo_panel "$panel" --fault streams=error:500
 press_until Left "Inicio" 4
 press_until Down "Películas"
 key Return
 key Right
-next_focus
-key Right
-next_focus
-chip=$focused
+expect_focus "Todas"
+press_until Right "Acción" 3
 key Return
 expect_focus "Reintentar"
 sleep 1

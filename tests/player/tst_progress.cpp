@@ -13,6 +13,39 @@
 #include <clocale>
 #include <vector>
 
+// The media server, a temporary history and the real engines, whose every recorded position is
+// saved to that history.
+struct ProgressRig
+{
+    MediaServer server{QStringLiteral(MEDIA_DIR), QStringLiteral(MEDIA_DIR "/live.ts"), 6.0};
+    StateFixture state;
+    HistoryService history{*state.store, *state.protector};
+    std::vector<QCoro::Task<bool>> saves;
+    NativeEngineFactory factory{{{{MpvNames::kAudioOutput, QStringLiteral("null")}}, {}}};
+    PlaybackEngines engines{
+        &factory, QStringLiteral("p1"),
+        [this](const ContentItem &item, double position, double duration, const QString &profile) {
+            saves.push_back(history.saveProgress(item, position, duration, profile));
+        }};
+
+    // The long clip as movie "vod_42", served from `path`.
+    ContentItem movie(const QString &path = QStringLiteral("/media/long.mp4")) const
+    {
+        return ContentItem(QStringLiteral("vod_42"), QStringLiteral("Larga"), {},
+                           server.baseUrl() + path, QStringLiteral("movie"));
+    }
+
+    // The one position the history holds for "p1".
+    qint64 storedPosition()
+    {
+        const std::optional<QList<ContentItem>> stored =
+            awaitTask(history.loadHistory(QStringLiteral("p1")));
+        if (!stored || stored->size() != 1 || stored->at(0).id() != u"vod_42")
+            return -1;
+        return stored->at(0).lastPosition();
+    }
+};
+
 class TestProgress : public QObject
 {
     Q_OBJECT
@@ -25,67 +58,31 @@ private Q_SLOTS:
 
     void resumesAndRecordsWhereTheMovieWasLeft()
     {
-        MediaServer server(QStringLiteral(MEDIA_DIR), QStringLiteral(MEDIA_DIR "/live.ts"), 6.0);
-        StateFixture state;
-        HistoryService history(*state.store, *state.protector);
-        std::vector<QCoro::Task<bool>> saves;
+        ProgressRig rig;
+        rig.engines.start(rig.movie().withLastPosition(95), false);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.engines.mpv() && rig.engines.mpv()->position() >= 96.0, 20000);
+        QVERIFY(rig.engines.mpv()->position() < 110.0);
+        rig.engines.release();
 
-        const ContentItem movie = ContentItem(QStringLiteral("vod_42"), QStringLiteral("Larga"), {},
-                                              server.baseUrl() + QStringLiteral("/media/long.mp4"),
-                                              QStringLiteral("movie"))
-                                      .withLastPosition(95);
-        NativeEngineFactory factory({{{MpvNames::kAudioOutput, QStringLiteral("null")}}, {}});
-        PlaybackEngines engines(
-            &factory, QStringLiteral("p1"),
-            [&](const ContentItem &item, double position, double duration, const QString &profile) {
-                saves.push_back(history.saveProgress(item, position, duration, profile));
-            });
-        engines.start(movie, false);
-        QTRY_VERIFY_WITH_TIMEOUT(engines.mpv() && engines.mpv()->position() >= 96.0, 20000);
-        QVERIFY(engines.mpv()->position() < 110.0);
-        engines.release();
-
-        QCOMPARE(saves.size(), size_t(1));
-        QVERIFY(awaitTask(std::move(saves[0])));
-        const std::optional<QList<ContentItem>> stored =
-            awaitTask(history.loadHistory(QStringLiteral("p1")));
-        QVERIFY(stored && stored->size() == 1);
-        QCOMPARE(stored->at(0).id(), QStringLiteral("vod_42"));
-        QVERIFY2(stored->at(0).lastPosition() >= 96 && stored->at(0).lastPosition() < 110,
-                 qPrintable(QString::number(stored->at(0).lastPosition())));
+        QCOMPARE(rig.saves.size(), size_t(1));
+        QVERIFY(awaitTask(std::move(rig.saves[0])));
+        const qint64 stored = rig.storedPosition();
+        QVERIFY2(stored >= 96 && stored < 110, qPrintable(QString::number(stored)));
     }
 
     // While the movie plays, its position reaches the history without the player closing: what a
     // crash or a power cut would leave behind.
     void thePositionIsStoredWhileTheMoviePlays()
     {
-        MediaServer server(QStringLiteral(MEDIA_DIR), QStringLiteral(MEDIA_DIR "/live.ts"), 6.0);
-        StateFixture state;
-        HistoryService history(*state.store, *state.protector);
-        std::vector<QCoro::Task<bool>> saves;
-
-        const ContentItem movie = ContentItem(QStringLiteral("vod_42"), QStringLiteral("Larga"), {},
-                                              server.baseUrl() + QStringLiteral("/media/long.mp4"),
-                                              QStringLiteral("movie"))
-                                      .withLastPosition(95);
-        NativeEngineFactory factory({{{MpvNames::kAudioOutput, QStringLiteral("null")}}, {}});
-        PlaybackEngines engines(
-            &factory, QStringLiteral("p1"),
-            [&](const ContentItem &item, double position, double duration, const QString &profile) {
-                saves.push_back(history.saveProgress(item, position, duration, profile));
-            });
-        engines.progressInterval = std::chrono::milliseconds(200);
-        engines.start(movie, false);
-        QTRY_VERIFY_WITH_TIMEOUT(!saves.empty(), 20000);
-        QVERIFY(awaitTask(std::move(saves[0])));
-        const std::optional<QList<ContentItem>> stored =
-            awaitTask(history.loadHistory(QStringLiteral("p1")));
-        QVERIFY(stored && stored->size() == 1);
-        QCOMPARE(stored->at(0).id(), QStringLiteral("vod_42"));
-        QVERIFY2(stored->at(0).lastPosition() >= 95 && stored->at(0).lastPosition() < 110,
-                 qPrintable(QString::number(stored->at(0).lastPosition())));
-        engines.release();
-        for (QCoro::Task<bool> &save : saves) {
+        ProgressRig rig;
+        rig.engines.progressInterval = std::chrono::milliseconds(200);
+        rig.engines.start(rig.movie().withLastPosition(95), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.saves.empty(), 20000);
+        QVERIFY(awaitTask(std::move(rig.saves[0])));
+        const qint64 stored = rig.storedPosition();
+        QVERIFY2(stored >= 95 && stored < 110, qPrintable(QString::number(stored)));
+        rig.engines.release();
+        for (QCoro::Task<bool> &save : rig.saves) {
             if (save.isReady())
                 continue;
             awaitTask(std::move(save));
@@ -94,36 +91,17 @@ private Q_SLOTS:
 
     void aStreamThatNeverPlayedKeepsTheStoredPosition()
     {
-        MediaServer server(QStringLiteral(MEDIA_DIR), QStringLiteral(MEDIA_DIR "/live.ts"), 6.0);
-        StateFixture state;
-        HistoryService history(*state.store, *state.protector);
-        std::vector<QCoro::Task<bool>> saves;
-
-        const ContentItem watched =
-            ContentItem(QStringLiteral("vod_42"), QStringLiteral("Larga"), {},
-                        server.baseUrl() + "/media/long.mp4", QStringLiteral("movie"));
-        QVERIFY(awaitTask(history.saveProgress(watched, 1500, 5400, QStringLiteral("p1"))));
+        ProgressRig rig;
+        QVERIFY(awaitTask(rig.history.saveProgress(rig.movie(), 1500, 5400, QStringLiteral("p1"))));
 
         // The panel fails the stream this time.
-        const ContentItem failing =
-            ContentItem(watched.id(), watched.title(), {}, server.baseUrl() + "/media/missing.mp4",
-                        QStringLiteral("movie"))
-                .withLastPosition(1500);
-        NativeEngineFactory factory({{{MpvNames::kAudioOutput, QStringLiteral("null")}}, {}});
-        PlaybackEngines engines(
-            &factory, QStringLiteral("p1"),
-            [&](const ContentItem &item, double position, double duration, const QString &profile) {
-                saves.push_back(history.saveProgress(item, position, duration, profile));
-            });
-        engines.start(failing, false);
-        QTRY_VERIFY_WITH_TIMEOUT(engines.playbackFailed(), 20000);
-        engines.release();
+        rig.engines.start(rig.movie(QStringLiteral("/media/missing.mp4")).withLastPosition(1500),
+                          false);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.engines.playbackFailed(), 20000);
+        rig.engines.release();
 
-        QVERIFY(saves.empty());
-        const std::optional<QList<ContentItem>> stored =
-            awaitTask(history.loadHistory(QStringLiteral("p1")));
-        QVERIFY(stored && stored->size() == 1);
-        QCOMPARE(stored->at(0).lastPosition(), 1500);
+        QVERIFY(rig.saves.empty());
+        QCOMPARE(rig.storedPosition(), 1500);
     }
 };
 

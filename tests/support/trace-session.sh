@@ -2,7 +2,8 @@
 # demo-session.sh, not run). Needs $run (the run's name, for its failure files), $shots (a
 # folder) and $log (the player's output). Gives: fail, find_line, expect, expect_focus,
 # expect_screen, expect_back, next_focus, next_focus_is, next_card_is, next_card,
-# expect_event_card, press_until, focus_stays, reveal_overlay, expect_position.
+# expect_event_card, home_to_continue_watching, press_until, focus_stays, reveal_overlay,
+# expect_position.
 export QT_LOGGING_RULES="velmora.trace.debug=true"
 
 # The trace is read in order: each check looks only past the line the previous check matched.
@@ -94,6 +95,21 @@ next_card() {
     focused=${last#*debug: focus \"}
     focused=${focused%\"}
   fi
+}
+
+# From a movie card of the "Películas" page: out along its row to the rail, up to "Inicio", into
+# the home page on the carousel, down past the events to "Seguir Viendo", whose first card is
+# the one named $1.
+home_to_continue_watching() {
+  press_until Left "Películas" 4
+  press_until Up "Inicio"
+  key Return
+  key Right
+  next_focus
+  key Down
+  expect_event_card
+  key Down
+  next_card_is "Seguir Viendo" "$1"
 }
 
 # The focus reaches a card of "Próximos Eventos": its channel's name holds the event's time
