@@ -163,9 +163,9 @@ key Return
 expect_back MainShell "${zapped[3]}"
 
 # 5. "Series", its first series; the first season's chip has the focus, Down to its first
-# episode, played for a few seconds and left; back on the series page, Escape closes it.
-key Left
-expect_focus "TV en Vivo"
+# episode, played for a few seconds and left; back on the series page, Escape closes it. Left
+# along the channels' row to the rail.
+press_until Left "TV en Vivo" 6
 press_until Down "Series"
 key Return
 key Right

@@ -245,6 +245,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("expected");
+        // The time-out row's own deadline; the others end long before theirs, which only keeps a
+        // busy machine (a sanitized build, other tests) from turning them into time-outs.
+        QTest::addColumn<int>("deadlineMs");
         Reply dropped = Reply::json("[1,2");
         dropped.declaredLength = 1000;
         dropped.hangUp = true;
@@ -252,18 +255,20 @@ private Q_SLOTS:
         endless.endless = true;
         Reply loop = Reply::withStatus(302);
         loop.headers = {{"Location", "/r"}};
-        QTest::newRow("dropped mid-answer") << dropped << QStringLiteral("closed by the server");
-        QTest::newRow("time-out") << endless << QStringLiteral("within 300 ms");
-        QTest::newRow("redirect loop") << loop << QStringLiteral("too many redirects");
+        QTest::newRow("dropped mid-answer")
+            << dropped << QStringLiteral("closed by the server") << 10000;
+        QTest::newRow("time-out") << endless << QStringLiteral("within 300 ms") << 300;
+        QTest::newRow("redirect loop") << loop << QStringLiteral("too many redirects") << 10000;
     }
 
     void failuresSayWhy()
     {
         QFETCH(Reply, reply);
         QFETCH(QString, expected);
+        QFETCH(int, deadlineMs);
         FakePanelServer server;
         server.serve("/r", reply);
-        const auto response = get(server.baseUrl() + "/r", 300ms);
+        const auto response = get(server.baseUrl() + "/r", std::chrono::milliseconds(deadlineMs));
         QCOMPARE(response.outcome, Outcome::Failed);
         QVERIFY2(response.error.contains(expected), qPrintable(response.error));
     }
