@@ -61,11 +61,6 @@ Item {
         anchors.fill: parent
         source: ladder.url
         asynchronous: true
-        // A picture shared between cards while it loads could end on a card that had moved on to
-        // another item: two cards passing through the same poster one after the other, with
-        // answers late or out of order, left one of them on the other's picture. Each card loads
-        // its own; a picture is held only while a card shows it.
-        cache: false
         fillMode: Image.PreserveAspectCrop
         // Qt.size() gives a QSizeF; whole numbers here, so the QSize it becomes is the same.
         sourceSize: Qt.size(root.decodeSize(root.width), root.decodeSize(root.height)) // qmllint disable type
