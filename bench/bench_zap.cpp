@@ -120,7 +120,7 @@ struct PlayerUnderTest
                                                 PlayerScreen::Services{}, &factory, nullptr);
         waiter.expect(widthOf(0));
         screen->startPlayback();
-        auto *vlc = qobject_cast<LibVlcEngine *>(screen->engines()->vlc());
+        auto *vlc = qobject_cast<LibVlcEngine *>(screen->playback()->engine());
         vlc->frames()->setListener(
             [this, frames = vlc->frames().get()] { waiter.frame(frames->frameSize().width()); });
         Clock::time_point at;

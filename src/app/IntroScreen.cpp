@@ -8,16 +8,16 @@ IntroScreen::IntroScreen(QString introUrl, EngineFactory &engines, AccountCheck 
                          QObject *parent)
     : Screen(parent)
     , m_introUrl(std::move(introUrl))
-    , m_engine(m_introUrl.isEmpty() ? nullptr : engines.createMpv())
+    , m_engine(m_introUrl.isEmpty() ? nullptr : engines.createOnDemandEngine())
     , m_accountSaved(std::move(accountSaved))
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { QCoro::Task<> leaving = moveOn(); });
     if (!m_engine)
         return;
-    connect(m_engine.get(), &MpvEngine::endReached, this,
+    connect(m_engine.get(), &PlaybackEngine::endReached, this,
             [this] { QCoro::Task<> leaving = moveOn(); });
-    connect(m_engine.get(), &MpvEngine::errorOccurred, this, [this] {
+    connect(m_engine.get(), &PlaybackEngine::errorOccurred, this, [this] {
         if (!m_failed) {
             m_failed = true;
             Q_EMIT failedChanged();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/MpvEngine.h"
+#include "player/PlaybackEngine.h"
 #include "screens/components/Screen.h"
 
 #include <QCoroTask>
@@ -20,7 +20,7 @@ class IntroScreen : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the navigator")
-    Q_PROPERTY(MpvEngine *engine READ engine CONSTANT)
+    Q_PROPERTY(PlaybackEngine *engine READ engine CONSTANT)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
 
@@ -36,7 +36,7 @@ public:
     // How long the intro may run once opened; tests shorten it.
     std::chrono::milliseconds timeLimit{8000};
 
-    MpvEngine *engine() const { return m_engine.get(); }
+    PlaybackEngine *engine() const { return m_engine.get(); }
     bool failed() const { return m_failed; }
     // The view draws the video only from here on: the first frame goes out without waiting for
     // libmpv's renderer, which is made on the frame after.
@@ -62,7 +62,7 @@ private:
     QCoro::Task<> moveOn();
 
     QString m_introUrl;
-    std::unique_ptr<MpvEngine> m_engine;
+    std::unique_ptr<PlaybackEngine> m_engine;
     AccountCheck m_accountSaved;
     QTimer m_timer;
     bool m_started = false;

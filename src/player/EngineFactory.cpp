@@ -19,7 +19,7 @@ NativeEngineFactory::~NativeEngineFactory()
     m_spareMpvCore.waitForFinished();
 }
 
-std::unique_ptr<MpvEngine> NativeEngineFactory::createMpv()
+std::unique_ptr<PlaybackEngine> NativeEngineFactory::createOnDemandEngine()
 {
     if (!m_options.spareMpvCore)
         return std::make_unique<LibMpvEngine>(m_options.mpv);
@@ -31,7 +31,7 @@ std::unique_ptr<MpvEngine> NativeEngineFactory::createMpv()
     return std::make_unique<LibMpvEngine>(std::move(core));
 }
 
-std::unique_ptr<VlcEngine> NativeEngineFactory::createVlc()
+std::unique_ptr<PlaybackEngine> NativeEngineFactory::createLiveEngine()
 {
     return std::make_unique<LibVlcEngine>(m_options.vlc);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "MpvEngine.h"
-#include "VlcEngine.h"
+#include "PlaybackEngine.h"
 
 #include <QFuture>
 #include <QStringList>
@@ -14,8 +13,10 @@ class EngineFactory
 {
 public:
     virtual ~EngineFactory() = default;
-    virtual std::unique_ptr<MpvEngine> createMpv() = 0;
-    virtual std::unique_ptr<VlcEngine> createVlc() = 0;
+    // For on-demand items (and short videos): seeks, reports tracks, draws through its renderer.
+    virtual std::unique_ptr<PlaybackEngine> createOnDemandEngine() = 0;
+    // For live channels: opens MPEG-TS streams and switches between them quickly.
+    virtual std::unique_ptr<PlaybackEngine> createLiveEngine() = 0;
 };
 
 // The real engines on libmpv and the libVLC bridge.
@@ -30,14 +31,14 @@ public:
         bool spareMpvCore = false;
     };
 
-    // The player's: each libmpv engine is given a core made beforehand on another thread (made
-    // on the UI thread, it held that thread for 10 to 15 ms in the frame after a player opened).
+    // The player's: each libmpv engine is given a core made beforehand on another thread, since
+    // making it on the UI thread held up the frame after a player opened.
     NativeEngineFactory();
     explicit NativeEngineFactory(TestOptions options);
     ~NativeEngineFactory() override;
 
-    std::unique_ptr<MpvEngine> createMpv() override;
-    std::unique_ptr<VlcEngine> createVlc() override;
+    std::unique_ptr<PlaybackEngine> createOnDemandEngine() override;
+    std::unique_ptr<PlaybackEngine> createLiveEngine() override;
 
 private:
     TestOptions m_options;

@@ -126,7 +126,7 @@ LibMpvEngine::LibMpvEngine(const Options &extraOptions, QObject *parent)
 {}
 
 LibMpvEngine::LibMpvEngine(std::shared_ptr<MpvCore> preparedCore, QObject *parent)
-    : MpvEngine(parent)
+    : PlaybackEngine(parent)
     , m_core(std::move(preparedCore))
 {
     if (!m_core)
@@ -194,7 +194,7 @@ std::optional<QString> LibMpvEngine::setPropertyNow(const QString &name, const Q
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> LibMpvEngine::setProperty(QString name, QString value)
+QCoro::Task<std::optional<QString>> LibMpvEngine::setOption(QString name, QString value)
 {
     // Coroutines here return named values only: GCC 12 mishandles temporaries in co_return.
     const std::optional<QString> error = setPropertyNow(name, value);
@@ -464,8 +464,10 @@ void LibMpvEngine::handlePropertyChange(const mpv_event_property &property, quin
             Q_EMIT runningChanged(running);
         }
         // Buffering ends when the core is no longer idle.
-        if (running)
+        if (running) {
             Q_EMIT bufferingChanged(false);
+            Q_EMIT streamStarted();
+        }
         break;
     }
     case PropVideoParams: {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MpvCore.h"
-#include "MpvEngine.h"
+#include "PlaybackEngine.h"
 
 #include <QList>
 #include <QPair>
@@ -12,7 +12,7 @@
 
 // The on-demand engine on libmpv. Events are drained on the UI thread: libmpv's wakeup callback
 // only posts there.
-class LibMpvEngine : public MpvEngine
+class LibMpvEngine : public PlaybackEngine
 {
     Q_OBJECT
 public:
@@ -44,7 +44,9 @@ public:
     void setFit(int mode);
     void markRenderContextReady();
 
-    QCoro::Task<std::optional<QString>> setProperty(QString name, QString value) override;
+    Surface surface() const override { return RenderedSurface; }
+    // A libmpv property.
+    QCoro::Task<std::optional<QString>> setOption(QString name, QString value) override;
     QCoro::Task<> open(QString url, double startSeconds) override;
     void play() override;
     void pause() override;
@@ -59,6 +61,7 @@ public:
     bool playing() const override { return m_playing; }
     double position() const override { return m_position; }
     double duration() const override { return m_duration; }
+    bool hasTracks() const override { return true; }
     TrackLists tracks() const override { return m_tracks; }
     TrackInfo selectedAudio() const override { return m_selectedAudio; }
     TrackInfo selectedSubtitle() const override { return m_selectedSubtitle; }

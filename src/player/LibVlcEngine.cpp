@@ -17,7 +17,7 @@ void pushFrame(void *context, const unsigned char *pixels, unsigned width, unsig
 } // namespace
 
 LibVlcEngine::LibVlcEngine(const QStringList &options, QObject *parent)
-    : VlcEngine(parent)
+    : PlaybackEngine(parent)
     , m_frames(std::make_shared<VlcFrameStore>())
 {
     if (!VlcBridge::isLoaded()) {
@@ -46,11 +46,12 @@ LibVlcEngine::~LibVlcEngine()
     dispose();
 }
 
-void LibVlcEngine::open(const QString &url)
+QCoro::Task<> LibVlcEngine::open(QString url, double)
 {
     // From now on, events of the media left behind carry an older serial and are dropped.
     if (m_player)
         m_serial = VlcBridge::api().player_open_network(m_player, url.toUtf8().constData());
+    co_return;
 }
 
 void LibVlcEngine::play()
@@ -104,6 +105,7 @@ void LibVlcEngine::onPlayerEvent(int playerId, unsigned serial, int event, doubl
     case VVB_EVENT_PLAYING:
         m_playing = true;
         Q_EMIT playingChanged(true);
+        Q_EMIT streamStarted();
         break;
     case VVB_EVENT_PAUSED:
     case VVB_EVENT_STOPPED:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VlcEngine.h"
+#include "PlaybackEngine.h"
 
 #include <QStringList>
 #include <memory>
@@ -10,10 +10,13 @@ class VlcFrameStore;
 
 // The live engine on the libVLC bridge. libVLC's calls run on the bridge's own thread; its
 // events come back queued to the UI thread.
-class LibVlcEngine : public VlcEngine
+class LibVlcEngine : public PlaybackEngine
 {
     Q_OBJECT
 public:
+    // Every live player is addressed by this number.
+    static constexpr int playerNumber = 69420;
+
     // The player passes no libVLC options; tests pass a silent audio output.
     explicit LibVlcEngine(const QStringList &options = {}, QObject *parent = nullptr);
     ~LibVlcEngine() override;
@@ -26,7 +29,10 @@ public:
     // a value that is not a number counts as complete.
     static bool isBuffering(double percent) { return percent < 100.0; }
 
-    void open(const QString &url) override;
+    Surface surface() const override { return FrameSurface; }
+    // Opens the URL as a network media and starts it at once; a live stream has no start
+    // position, so `startSeconds` is not used.
+    QCoro::Task<> open(QString url, double startSeconds) override;
     void play() override;
     void pause() override;
     void playOrPause() override;

@@ -112,12 +112,12 @@ MpvVideoView::~MpvVideoView()
     setHoldingWakeLock(false);
 }
 
-MpvEngine *MpvVideoView::engine() const
+PlaybackEngine *MpvVideoView::engine() const
 {
     return m_engine;
 }
 
-void MpvVideoView::setEngine(MpvEngine *engine)
+void MpvVideoView::setEngine(PlaybackEngine *engine)
 {
     auto *real = qobject_cast<LibMpvEngine *>(engine);
     if (real == m_engine)

@@ -7,17 +7,17 @@
 class ItemLink;
 class LibMpvEngine;
 class MpvCore;
-class MpvEngine;
+class PlaybackEngine;
 
-// Draws an MpvEngine's picture through libmpv's render API. The renderer shares the core with the
-// engine and frees its render context on the render thread; whichever goes last shuts the core
+// Draws a libmpv engine's picture through libmpv's render API. The renderer shares the core with
+// the engine and frees its render context on the render thread; whichever goes last shuts the core
 // down. While the engine plays (its core runs: not paused, waiting for data, failed or ended),
 // the view keeps the display awake.
 class MpvVideoView : public QQuickFramebufferObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MpvEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
+    Q_PROPERTY(PlaybackEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
     // 0 contain, 1 cover, 2 fill.
     Q_PROPERTY(int fillMode READ fillMode WRITE setFillMode NOTIFY fillModeChanged)
     // The subtitle line to draw over the picture.
@@ -26,8 +26,8 @@ public:
     explicit MpvVideoView(QQuickItem *parent = nullptr);
     ~MpvVideoView() override;
 
-    MpvEngine *engine() const;
-    void setEngine(MpvEngine *engine);
+    PlaybackEngine *engine() const;
+    void setEngine(PlaybackEngine *engine);
     int fillMode() const { return m_fillMode; }
     void setFillMode(int mode);
     QString subtitleText() const { return m_subtitleText; }

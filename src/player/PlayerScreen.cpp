@@ -10,20 +10,33 @@
 PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentItem> items, int index,
                            Services services, EngineFactory *engineFactory, WindowControl *window,
                            QObject *parent)
+    : PlayerScreen(std::move(item), std::move(profileId), std::move(items), index,
+                   std::move(services), engineFactory, window, Timings{}, parent)
+{}
+
+PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentItem> items, int index,
+                           Services services, EngineFactory *engineFactory, WindowControl *window,
+                           Timings timings, QObject *parent)
     : Screen(parent)
     , m_items(std::move(items))
     , m_currentIndex(index)
     , m_currentItem(index >= 0 && index < m_items.size() ? m_items.at(index) : item)
     , m_services(std::move(services))
-    , m_window(window)
-    , m_engines(engineFactory, std::move(profileId), m_services.recordProgress)
+    , m_timings(timings)
+    , m_windowModes(window)
+    , m_playback(engineFactory, std::move(profileId), m_services.recordProgress, m_timings.playback)
 {
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &PlayerScreen::hideTimerFired);
-    connect(&m_engines, &PlaybackEngines::enginesChanged, this, &PlayerScreen::watchEngines);
-    connect(&m_engines, &PlaybackEngines::streamStateChanged, this,
+    connect(&m_playback, &PlaybackSession::engineChanged, this, [this] {
+        Q_EMIT stateChanged();
+        Q_EMIT positionChanged();
+    });
+    connect(&m_playback, &PlaybackSession::playingChanged, this, &PlayerScreen::stateChanged);
+    connect(&m_playback, &PlaybackSession::positionChanged, this, &PlayerScreen::positionChanged);
+    connect(&m_playback, &PlaybackSession::streamStateChanged, this,
             &PlayerScreen::followStreamState);
-    connect(&m_engines, &PlaybackEngines::tracksChanged, this, &PlayerScreen::tracksChanged);
+    connect(&m_playback, &PlaybackSession::tracksChanged, this, &PlayerScreen::tracksChanged);
     connect(this, &PlayerScreen::tracksChanged, this, &PlayerScreen::fillTrackMenu);
     readFavorite();
     restartHideTimer();
@@ -37,46 +50,24 @@ PlayerScreen::~PlayerScreen()
 void PlayerScreen::startPlayback()
 {
     if (!m_closed)
-        m_engines.start(m_currentItem, m_muted);
+        m_playback.start(m_currentItem, m_muted);
 }
 
 void PlayerScreen::followStreamState()
 {
     // A still last frame with nothing over it looks like a freeze: at the end the overlay shows,
     // and stays until the viewer seeks or leaves.
-    if (m_engines.ended() && !m_pip) {
+    if (m_playback.ended() && !pip()) {
         m_hideTimer.stop();
         m_controlsVisible = true;
     }
     Q_EMIT stateChanged();
 }
 
-void PlayerScreen::watchEngines()
-{
-    for (const QMetaObject::Connection &c : std::as_const(m_engineConnections))
-        disconnect(c);
-    m_engineConnections.clear();
-    m_vlcPlaying = true; // the pause symbol until the first report
-    if (VlcEngine *vlc = m_engines.vlc()) {
-        m_engineConnections << connect(vlc, &VlcEngine::playingChanged, this, [this](bool playing) {
-            m_vlcPlaying = playing;
-            Q_EMIT stateChanged();
-        });
-    }
-    if (MpvEngine *mpv = m_engines.mpv()) {
-        m_engineConnections << connect(mpv, &MpvEngine::playingChanged, this,
-                                       &PlayerScreen::stateChanged);
-        m_engineConnections << connect(mpv, &MpvEngine::positionChanged, this,
-                                       &PlayerScreen::positionChanged);
-    }
-    Q_EMIT stateChanged();
-    Q_EMIT positionChanged();
-}
-
 QString PlayerScreen::playbackError() const
 {
-    return m_engines.playbackFailed() ? QStringLiteral("No se pudo reproducir este contenido.")
-                                      : QString();
+    return m_playback.playbackFailed() ? QStringLiteral("No se pudo reproducir este contenido.")
+                                       : QString();
 }
 
 void PlayerScreen::setControlsVisible(bool visible)
@@ -103,34 +94,27 @@ bool PlayerScreen::showNext() const
 
 bool PlayerScreen::showsPauseSymbol() const
 {
-    // The engine that plays the item decides, as for togglePlayPause: a live item reached from
-    // an episode plays in the libmpv engine, and only that engine knows it was paused. A stream
-    // that failed has nothing to pause, whatever its engine still says.
-    if (m_engines.playbackFailed())
+    // A stream that failed has nothing to pause, whatever its engine still says.
+    if (m_playback.playbackFailed())
         return false;
-    if (isLive() && m_engines.vlc())
-        return m_vlcPlaying;
-    return m_engines.mpv() ? m_engines.mpv()->playing() : true;
+    return m_playback.playing();
 }
 
 int PlayerScreen::sliderMaximum() const
 {
-    const MpvEngine *mpv = m_engines.mpv();
-    const double duration = mpv ? mpv->duration() : 0;
+    const double duration = m_playback.duration();
     return duration > 0 ? int(duration) : 1;
 }
 
 int PlayerScreen::sliderValue() const
 {
-    const MpvEngine *mpv = m_engines.mpv();
-    const int position = mpv ? int(mpv->position()) : 0;
-    return qBound(0, position, sliderMaximum());
+    return qBound(0, int(m_playback.position()), sliderMaximum());
 }
 
 QString PlayerScreen::durationText() const
 {
-    const MpvEngine *mpv = m_engines.mpv();
-    return formatTime(mpv && mpv->duration() > 0 ? qint64(mpv->duration()) : 0);
+    const double duration = m_playback.duration();
+    return formatTime(duration > 0 ? qint64(duration) : 0);
 }
 
 QString PlayerScreen::formatTime(qint64 seconds)
@@ -153,7 +137,7 @@ void PlayerScreen::restartHideTimer()
         return;
     m_hideGraceGiven = false;
     m_sinceHideTimerStart.start();
-    m_hideTimer.start(hideDelay);
+    m_hideTimer.start(m_timings.hideDelay);
 }
 
 void PlayerScreen::hideTimerFired()
@@ -162,13 +146,14 @@ void PlayerScreen::hideTimerFired()
     // still queued behind it: they are given a moment to count before the controls go (else a
     // Right meant for the next button would zap a live channel).
     using namespace std::chrono_literals;
-    const auto late = std::chrono::milliseconds(m_sinceHideTimerStart.elapsed()) - hideDelay;
+    const auto late =
+        std::chrono::milliseconds(m_sinceHideTimerStart.elapsed()) - m_timings.hideDelay;
     if (late > 200ms && !m_hideGraceGiven) {
         m_hideGraceGiven = true;
-        m_hideTimer.start(std::min<std::chrono::milliseconds>(hideDelay, 1s));
+        m_hideTimer.start(std::min<std::chrono::milliseconds>(m_timings.hideDelay, 1s));
         return;
     }
-    if (!m_locked && !m_pip && !m_engines.ended())
+    if (!m_locked && !pip() && !m_playback.ended())
         setControlsVisible(false);
 }
 
@@ -229,7 +214,7 @@ void PlayerScreen::toggleMute()
 {
     m_muted = !m_muted;
     Q_EMIT stateChanged();
-    m_engines.applyMute(m_muted);
+    m_playback.applyMute(m_muted);
     restartHideTimer();
 }
 
@@ -242,67 +227,37 @@ void PlayerScreen::cycleFit()
 
 void PlayerScreen::toggleFullScreen()
 {
-    m_fullScreen = !m_fullScreen;
-    const bool leavingPip = m_fullScreen && m_pip;
-    if (leavingPip)
-        m_pip = false;
+    m_windowModes.switchTo(fullScreen() ? WindowModes::Mode::Normal
+                                        : WindowModes::Mode::FullScreen);
     Q_EMIT stateChanged();
-    if (m_window) {
-        if (!m_fullScreen) {
-            m_window->setFullScreen(false);
-            m_window->setTitleBarVisible(true);
-            m_window->maximize();
-        } else {
-            if (leavingPip)
-                m_window->setAlwaysOnTop(false);
-            m_window->setTitleBarVisible(false);
-            m_window->setFullScreen(true);
-        }
-    }
     restartHideTimer();
 }
 
 void PlayerScreen::togglePip()
 {
-    m_pip = !m_pip;
-    m_controlsVisible = !m_pip && m_engines.ended();
+    const bool entering = !pip();
+    m_windowModes.switchTo(entering ? WindowModes::Mode::PictureInPicture
+                                    : WindowModes::Mode::Normal);
+    m_controlsVisible = !entering && m_playback.ended();
     Q_EMIT stateChanged();
-    if (!m_window)
-        return;
-    if (!m_pip) {
-        m_window->setAlwaysOnTop(false);
-        m_window->setTitleBarVisible(true);
-        m_window->maximize();
-        return;
-    }
-    if (m_fullScreen) {
-        m_window->setFullScreen(false);
-        m_fullScreen = false;
-        Q_EMIT stateChanged();
-    }
-    m_window->unmaximize();
-    m_window->setTitleBarVisible(false);
-    m_window->setAlwaysOnTop(true);
-    m_window->resize(QSize(400, 225));
-    m_window->moveToBottomRight();
 }
 
 void PlayerScreen::togglePlayPause()
 {
-    m_engines.togglePlayPause();
+    m_playback.togglePlayPause();
     Q_EMIT stateChanged();
     restartHideTimer();
 }
 
 void PlayerScreen::seekBy(int seconds)
 {
-    m_engines.seekBy(seconds);
+    m_playback.seekBy(seconds);
     restartHideTimer();
 }
 
 void PlayerScreen::seekTo(double seconds)
 {
-    m_engines.seekTo(qint64(std::trunc(seconds)));
+    m_playback.seekTo(qint64(std::trunc(seconds)));
     restartHideTimer();
 }
 
@@ -319,8 +274,8 @@ void PlayerScreen::moveBy(int step)
     m_controlsVisible = true;
     // The engines reset the stream's state (loading) before anyone hears of the move: no
     // notification pairs the new item with the state of the stream left behind.
-    if (!m_engines.openInRunningEngine(m_currentItem))
-        m_engines.start(m_currentItem, m_muted);
+    if (!m_playback.openInRunningEngine(m_currentItem))
+        m_playback.start(m_currentItem, m_muted);
     Q_EMIT stateChanged();
     readFavorite();
     restartHideTimer();
@@ -328,7 +283,7 @@ void PlayerScreen::moveBy(int step)
 
 void PlayerScreen::back()
 {
-    if (m_fullScreen)
+    if (fullScreen())
         toggleFullScreen();
     else
         requestExit();
@@ -336,7 +291,7 @@ void PlayerScreen::back()
 
 bool PlayerScreen::handleBack()
 {
-    if (m_pip)
+    if (pip())
         togglePip();
     else if (m_locked)
         click();
@@ -347,21 +302,21 @@ bool PlayerScreen::handleBack()
 
 void PlayerScreen::click()
 {
-    if (m_pip)
+    if (pip())
         return;
     if (m_locked) {
         setControlsVisible(true);
         restartHideTimer();
         return;
     }
-    setControlsVisible(!m_controlsVisible || m_engines.ended());
+    setControlsVisible(!m_controlsVisible || m_playback.ended());
     if (m_controlsVisible)
         restartHideTimer();
 }
 
 void PlayerScreen::doubleClick()
 {
-    if (m_pip)
+    if (pip())
         togglePip();
     else if (!m_locked)
         toggleFullScreen();
@@ -371,7 +326,7 @@ bool PlayerScreen::handleKey(int key)
 {
     const bool exitKey = key == Qt::Key_Escape || key == Qt::Key_Backspace || key == Qt::Key_Back;
     // A keyboard or a remote has no double click: these keys are its way back.
-    if (m_pip) {
+    if (pip()) {
         const bool leaves =
             exitKey || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
         if (leaves)
@@ -410,7 +365,7 @@ bool PlayerScreen::handleKey(int key)
 
 bool PlayerScreen::openTrackMenu(bool audio)
 {
-    if (isLive() || !m_engines.mpv())
+    if (isLive() || !m_playback.engine())
         return false;
     m_hideTimer.stop();
     m_trackMenuOpen = true;
@@ -421,22 +376,20 @@ bool PlayerScreen::openTrackMenu(bool audio)
 
 void PlayerScreen::fillTrackMenu()
 {
-    const MpvEngine *mpv = m_engines.mpv();
-    if (!m_trackMenuOpen || !mpv)
+    if (!m_trackMenuOpen || !m_playback.engine())
         return;
     const bool audio = m_trackMenu.audio();
-    const TrackLists lists = mpv->tracks();
+    const TrackLists lists = m_playback.tracks();
     m_trackMenu.show(audio, audio ? lists.audio : lists.subtitle,
-                     audio ? mpv->selectedAudio().id : mpv->selectedSubtitle().id);
+                     audio ? m_playback.selectedAudio().id : m_playback.selectedSubtitle().id);
 }
 
 void PlayerScreen::chooseTrack(int row)
 {
-    MpvEngine *mpv = m_engines.mpv();
     const TrackInfo track = m_trackMenu.trackAt(row);
     // An engine that refuses the track changes nothing; the menu closes all the same.
-    if (mpv && m_trackMenuOpen && !isLive() && !track.id.isEmpty()) {
-        m_engines.chooseTrack(m_trackMenu.audio(), track);
+    if (m_playback.engine() && m_trackMenuOpen && !isLive() && !track.id.isEmpty()) {
+        m_playback.chooseTrack(m_trackMenu.audio(), track);
         Q_EMIT tracksChanged();
     }
     trackMenuClosed();
@@ -453,7 +406,7 @@ void PlayerScreen::requestExit()
     if (m_closed || m_exitConfirmationOpen)
         return;
     m_hideTimer.stop();
-    m_engines.pauseAll();
+    m_playback.pause();
     m_exitConfirmationOpen = true;
     Q_EMIT stateChanged();
 }
@@ -468,7 +421,7 @@ void PlayerScreen::answerExit(bool leave)
         Q_EMIT closeRequested();
         return;
     }
-    m_engines.playAll();
+    m_playback.play();
     restartHideTimer();
 }
 
@@ -477,12 +430,7 @@ void PlayerScreen::close()
     if (m_closed)
         return;
     m_closed = true;
-    if (m_window) {
-        m_window->setFullScreen(false);
-        m_window->setTitleBarVisible(true);
-        m_window->setAlwaysOnTop(false);
-        m_window->maximize();
-    }
+    m_windowModes.restore();
     m_hideTimer.stop();
-    m_engines.release();
+    m_playback.release();
 }

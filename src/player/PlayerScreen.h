@@ -1,7 +1,8 @@
 #pragma once
 
-#include "PlaybackEngines.h"
+#include "PlaybackSession.h"
 #include "TrackListModel.h"
+#include "WindowModes.h"
 #include "catalogue/ContentItem.h"
 #include "screens/components/Screen.h"
 
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,8 +20,9 @@
 class WindowControl;
 
 // The full-window player: its state and operations. PlayerScreenView.qml draws it. The stream's
-// state (loading, quality label, no audio, failure) belongs to the engines; the screen reads it
-// from them and passes their change notifications on as its own stateChanged.
+// state (loading, quality label, no audio, failure, position, tracks) belongs to the playback
+// session; the screen reads it from there and passes its change notifications on as its own.
+// The window's modes (full screen, picture in picture) are kept by WindowModes.
 class PlayerScreen : public Screen
 {
     Q_OBJECT
@@ -49,7 +52,8 @@ class PlayerScreen : public Screen
     Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY positionChanged)
     Q_PROPERTY(bool exitConfirmationOpen READ exitConfirmationOpen NOTIFY stateChanged)
-    Q_PROPERTY(PlaybackEngines *engines READ engines CONSTANT)
+    // Where the view finds the engine in use and the kind of surface that draws its picture.
+    Q_PROPERTY(PlaybackSession *playback READ playback CONSTANT)
     // The rows of the open track menu.
     Q_PROPERTY(TrackListModel *trackMenu READ trackMenu CONSTANT)
 
@@ -66,45 +70,54 @@ public:
     {
         std::function<QCoro::Task<std::optional<bool>>(QString id)> isFavorite;
         std::function<QCoro::Task<bool>(ContentItem item)> toggleFavorite;
-        PlaybackEngines::ProgressRecorder recordProgress;
+        PlaybackSession::ProgressRecorder recordProgress;
+    };
+
+    struct Timings
+    {
+        // How long the overlay stays without a click or a key.
+        std::chrono::milliseconds hideDelay{5000};
+        PlaybackSession::Timings playback;
     };
 
     PlayerScreen(ContentItem item, QString profileId, QList<ContentItem> items, int index,
                  Services services, EngineFactory *engineFactory, WindowControl *window,
                  QObject *parent = nullptr);
+    // Tests and the harness change the delays.
+    PlayerScreen(ContentItem item, QString profileId, QList<ContentItem> items, int index,
+                 Services services, EngineFactory *engineFactory, WindowControl *window,
+                 Timings timings, QObject *parent = nullptr);
     ~PlayerScreen() override;
 
     ContentItem currentItem() const { return m_currentItem; }
     bool muted() const { return m_muted; }
-    bool loading() const { return m_engines.loading(); }
+    bool loading() const { return m_playback.loading(); }
     int currentIndex() const { return m_currentIndex; }
     bool isLive() const { return m_currentItem.isLive(); }
     bool isEpisode() const { return m_currentItem.category() == u"series"; }
     bool controlsVisible() const { return m_controlsVisible; }
     bool favorite() const { return m_favorite; }
-    bool fullScreen() const { return m_fullScreen; }
+    bool fullScreen() const { return m_windowModes.fullScreen(); }
     bool locked() const { return m_locked; }
-    bool pip() const { return m_pip; }
-    bool noAudio() const { return m_engines.noAudio(); }
+    bool pip() const { return m_windowModes.pictureInPicture(); }
+    bool noAudio() const { return m_playback.noAudio(); }
     VideoFit fit() const { return m_fit; }
-    QString qualityLabel() const { return m_engines.qualityLabel(); }
+    QString qualityLabel() const { return m_playback.qualityLabel(); }
     QString playbackError() const;
     bool showPrevious() const;
     bool showNext() const;
     bool showsPauseSymbol() const;
-    bool showsPositionRow() const { return !isLive() && m_engines.mpv(); }
+    bool showsPositionRow() const { return !isLive() && m_playback.engine(); }
     int sliderMaximum() const;
     int sliderValue() const;
     QString positionText() const { return formatTime(sliderValue()); }
     QString durationText() const;
     bool exitConfirmationOpen() const { return m_exitConfirmationOpen; }
-    PlaybackEngines *engines() { return &m_engines; }
+    PlaybackSession *playback() { return &m_playback; }
     TrackListModel *trackMenu() { return &m_trackMenu; }
 
     // "01:05" below an hour, "1:02:05" from one hour on.
     static QString formatTime(qint64 seconds);
-
-    std::chrono::milliseconds hideDelay{5000};
 
     // After the first frame: starts playback.
     Q_INVOKABLE void startPlayback();
@@ -132,7 +145,7 @@ public:
     // picture in picture Escape, Backspace, Back, Return, Enter and Select return to the full
     // player; while locked every key only shows the unlock button.
     Q_INVOKABLE bool handleKey(int key);
-    // The track menus: open only for an on-demand item while the libmpv engine exists; the rows
+    // The track menus: open only for an on-demand item while its engine exists; the rows
     // (trackMenu) follow the engine's lists while the menu is open.
     Q_INVOKABLE bool openTrackMenu(bool audio);
     // A row of trackMenu; row 0 is the fixed choice ("auto" audio, subtitles off).
@@ -151,7 +164,6 @@ Q_SIGNALS:
 private:
     QCoro::Task<> readFavorite();
     QCoro::Task<> toggleFavoriteTask();
-    void watchEngines();
     void setControlsVisible(bool visible);
     void hideTimerFired();
     void followStreamState();
@@ -161,23 +173,20 @@ private:
     int m_currentIndex;
     ContentItem m_currentItem;
     Services m_services;
-    WindowControl *m_window;
-    PlaybackEngines m_engines;
+    Timings m_timings;
+    WindowModes m_windowModes;
+    PlaybackSession m_playback;
     QTimer m_hideTimer;
     QElapsedTimer m_sinceHideTimerStart;
     bool m_hideGraceGiven = false;
-    QList<QMetaObject::Connection> m_engineConnections;
     TrackListModel m_trackMenu;
     bool m_trackMenuOpen = false;
 
     bool m_controlsVisible = true;
     bool m_favorite = false;
-    bool m_fullScreen = false;
     bool m_muted = false;
     bool m_locked = false;
-    bool m_pip = false;
     VideoFit m_fit = Contain;
-    bool m_vlcPlaying = true;
     bool m_exitConfirmationOpen = false;
     bool m_closed = false;
 };

@@ -44,16 +44,16 @@ FocusScope {
         color: "black"
     }
 
-    // 1. The picture, of whichever engine plays the current item.
+    // The picture of the engine in use, on the surface that engine draws with.
     MpvVideoView {
-        id: mpvView
+        id: renderedView
 
         anchors.fill: parent
-        visible: root.screen.engines.showsMpvPicture
-        engine: root.screen.engines.mpv
+        visible: root.screen.playback.surface === PlaybackEngine.RenderedSurface
+        engine: visible ? root.screen.playback.engine : null
         fillMode: root.screen.fit
     }
-    // Subtitles, drawn over the libmpv picture.
+    // Subtitles, drawn over the rendered picture.
     Text {
         anchors.left: parent.left
         anchors.right: parent.right
@@ -61,8 +61,8 @@ FocusScope {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         anchors.bottomMargin: 24
-        visible: mpvView.visible && text.length > 0
-        text: mpvView.subtitleText
+        visible: renderedView.visible && text.length > 0
+        text: renderedView.subtitleText
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -81,8 +81,8 @@ FocusScope {
     }
     VlcVideoView {
         anchors.fill: parent
-        visible: !root.screen.engines.showsMpvPicture
-        engine: root.screen.engines.vlc
+        visible: root.screen.playback.surface === PlaybackEngine.FrameSurface
+        engine: visible ? root.screen.playback.engine : null
         fillMode: root.screen.fit
     }
 
@@ -112,13 +112,13 @@ FocusScope {
         Accessible.name: "Reproductor"
     }
 
-    // 2. Loading, or why nothing plays; 3. no audio.
+    // Loading, or why nothing plays; no audio.
     PlayerScreenNotices {
         anchors.fill: parent
         screen: root.screen
     }
 
-    // 4. Unlock.
+    // Unlock.
     IconButton {
         id: unlockButton
 
@@ -134,7 +134,7 @@ FocusScope {
         onVisibleChanged: root.placeFocus()
     }
 
-    // 5. Leave full screen.
+    // Leave full screen.
     FilledButton {
         objectName: "leaveFullScreenButton"
         anchors.top: parent.top
@@ -149,7 +149,7 @@ FocusScope {
         onClicked: root.screen.toggleFullScreen()
     }
 
-    // 6. The overlay.
+    // The overlay.
     PlayerScreenOverlay {
         id: overlay
 

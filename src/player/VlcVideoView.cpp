@@ -21,7 +21,7 @@ VlcVideoView::~VlcVideoView()
     detach();
 }
 
-VlcEngine *VlcVideoView::engine() const
+PlaybackEngine *VlcVideoView::engine() const
 {
     return m_engine;
 }
@@ -36,7 +36,7 @@ void VlcVideoView::detach()
     m_engine = nullptr;
 }
 
-void VlcVideoView::setEngine(VlcEngine *engine)
+void VlcVideoView::setEngine(PlaybackEngine *engine)
 {
     auto *real = qobject_cast<LibVlcEngine *>(engine);
     if (real == m_engine)

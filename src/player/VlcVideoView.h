@@ -6,7 +6,7 @@
 
 class ItemLink;
 class LibVlcEngine;
-class VlcEngine;
+class PlaybackEngine;
 class VlcFrameStore;
 
 // Draws the pictures of a libVLC engine, scaled into the item by the fill mode.
@@ -14,7 +14,7 @@ class VlcVideoView : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(VlcEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
+    Q_PROPERTY(PlaybackEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
     Q_PROPERTY(FillMode fillMode READ fillMode WRITE setFillMode NOTIFY fillModeChanged)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY hasPictureChanged)
 public:
@@ -29,8 +29,8 @@ public:
     explicit VlcVideoView(QQuickItem *parent = nullptr);
     ~VlcVideoView() override;
 
-    VlcEngine *engine() const;
-    void setEngine(VlcEngine *engine);
+    PlaybackEngine *engine() const;
+    void setEngine(PlaybackEngine *engine);
     FillMode fillMode() const { return m_fillMode; }
     void setFillMode(FillMode mode);
     bool hasPicture() const { return m_hasPicture; }

@@ -6,8 +6,9 @@
 #include <QPointer>
 #include <QStringList>
 
-// Engines that record what they were asked, and report what a test tells them to.
-class FakeMpvEngine : public MpvEngine
+// Engines that record what they were asked, and report what a test tells them to: one as the
+// on-demand engine behaves, one as the live engine does.
+class FakeMpvEngine : public PlaybackEngine
 {
     Q_OBJECT
 public:
@@ -20,7 +21,7 @@ public:
     explicit FakeMpvEngine(QStringList *log)
         : calls{log}
     {}
-    QString failingProperty; // setProperty fails for this name
+    QString failingProperty; // setOption fails for this name
     bool holdOpens = false;  // open() waits for finishOpens(), as with a slow server
     bool playingNow = true;
     double currentPosition = 0;
@@ -29,7 +30,8 @@ public:
     TrackInfo audio = TrackInfo::autoTrack();
     TrackInfo subtitle = TrackInfo::autoTrack();
 
-    QCoro::Task<std::optional<QString>> setProperty(QString name, QString value) override
+    Surface surface() const override { return RenderedSurface; }
+    QCoro::Task<std::optional<QString>> setOption(QString name, QString value) override
     {
         calls << QStringLiteral("set %1=%2").arg(name, value);
         if (name == failingProperty)
@@ -67,6 +69,7 @@ public:
     bool playing() const override { return playingNow; }
     double position() const override { return currentPosition; }
     double duration() const override { return currentDuration; }
+    bool hasTracks() const override { return true; }
     TrackLists tracks() const override { return currentTracks; }
     TrackInfo selectedAudio() const override { return audio; }
     TrackInfo selectedSubtitle() const override { return subtitle; }
@@ -83,7 +86,11 @@ public:
     }
     void finishOpens() { Q_EMIT opensFinished(); }
     // The stream as the engine would report it.
-    void plays() { Q_EMIT bufferingChanged(false); }
+    void plays()
+    {
+        Q_EMIT bufferingChanged(false);
+        Q_EMIT streamStarted();
+    }
     void fail() { Q_EMIT errorOccurred(QStringLiteral("loading failed")); }
     void end() { Q_EMIT endReached(); }
 
@@ -91,7 +98,7 @@ Q_SIGNALS:
     void opensFinished();
 };
 
-class FakeVlcEngine : public VlcEngine
+class FakeVlcEngine : public PlaybackEngine
 {
     Q_OBJECT
 public:
@@ -105,7 +112,12 @@ public:
     {}
     bool playingNow = false;
 
-    void open(const QString &url) override { calls << QStringLiteral("open ") + url; }
+    Surface surface() const override { return FrameSurface; }
+    QCoro::Task<> open(QString url, double) override
+    {
+        calls << QStringLiteral("open ") + url;
+        co_return;
+    }
     void play() override { calls << QStringLiteral("play"); }
     void pause() override { calls << QStringLiteral("pause"); }
     void playOrPause() override { calls << QStringLiteral("playOrPause"); }
@@ -118,6 +130,8 @@ public:
     {
         playingNow = playing;
         Q_EMIT playingChanged(playing);
+        if (playing)
+            Q_EMIT streamStarted();
     }
     void buffering(bool waiting) { Q_EMIT bufferingChanged(waiting); }
     void fail() { Q_EMIT errorOccurred(QStringLiteral("loading failed")); }
@@ -134,7 +148,7 @@ public:
     QString failingProperty;
     bool holdOpens = false;
 
-    std::unique_ptr<MpvEngine> createMpv() override
+    std::unique_ptr<PlaybackEngine> createOnDemandEngine() override
     {
         auto engine = std::make_unique<FakeMpvEngine>(&log);
         engine->failingProperty = failingProperty;
@@ -142,7 +156,7 @@ public:
         mpvMade << engine.get();
         return engine;
     }
-    std::unique_ptr<VlcEngine> createVlc() override
+    std::unique_ptr<PlaybackEngine> createLiveEngine() override
     {
         auto engine = std::make_unique<FakeVlcEngine>(&log);
         vlcMade << engine.get();

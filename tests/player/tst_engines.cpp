@@ -8,7 +8,7 @@
 #include "player/MpvLibrary.h"
 #include "player/MpvNames.h"
 #include "player/MpvVideoView.h"
-#include "player/PlaybackEngines.h"
+#include "player/PlaybackSession.h"
 #include "player/TrackChoice.h"
 #include "player/VlcBridge.h"
 #include "player/VlcVideoView.h"
@@ -94,14 +94,15 @@ private Q_SLOTS:
         LibMpvEngine engine(silentMpv);
         QVERIFY(engine.isValid());
         // The player's rule, applied on every track report as the screen does.
-        connect(&engine, &MpvEngine::tracksChanged, &engine, [&engine](const TrackLists &tracks) {
-            const TrackChoice choice =
-                TrackChoice::choose(tracks, engine.selectedAudio(), engine.selectedSubtitle());
-            if (choice.audio)
-                engine.setAudioTrack(*choice.audio);
-            if (choice.subtitle)
-                engine.setSubtitleTrack(*choice.subtitle);
-        });
+        connect(
+            &engine, &PlaybackEngine::tracksChanged, &engine, [&engine](const TrackLists &tracks) {
+                const TrackChoice choice =
+                    TrackChoice::choose(tracks, engine.selectedAudio(), engine.selectedSubtitle());
+                if (choice.audio)
+                    engine.setAudioTrack(*choice.audio);
+                if (choice.subtitle)
+                    engine.setSubtitleTrack(*choice.subtitle);
+            });
         engine.open(movieUrl(), 0);
 
         QTRY_COMPARE_WITH_TIMEOUT(engine.tracks().audio.size(), 4, 15000);
@@ -127,7 +128,7 @@ private Q_SLOTS:
     {
         NativeEngineFactory factory({silentMpv, silentVlc, true});
         for (int round = 0; round < 3; ++round) {
-            std::unique_ptr<MpvEngine> made = factory.createMpv();
+            std::unique_ptr<PlaybackEngine> made = factory.createOnDemandEngine();
             auto *engine = qobject_cast<LibMpvEngine *>(made.get());
             QVERIFY(engine && engine->isValid());
             char *output = MpvCore::api().get_property_string(engine->core()->handle(), "ao");
@@ -143,9 +144,9 @@ private Q_SLOTS:
     {
         LibMpvEngine engine(silentMpv);
         // Without a video view the picture is decoded and dropped, which still reports its size.
-        QCOMPARE(QCoro::waitFor(engine.setProperty(MpvNames::kVideoId, QStringLiteral("auto"))),
+        QCOMPARE(QCoro::waitFor(engine.setOption(MpvNames::kVideoId, QStringLiteral("auto"))),
                  std::nullopt);
-        QSignalSpy params(&engine, &MpvEngine::videoParamsChanged);
+        QSignalSpy params(&engine, &PlaybackEngine::videoParamsChanged);
         engine.open(movieUrl(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(
             !params.isEmpty() && params.last().at(0).value<VideoParams>().height, 15000);
@@ -169,7 +170,7 @@ private Q_SLOTS:
     {
         LibMpvEngine engine(silentMpv);
         QList<double> positions;
-        connect(&engine, &MpvEngine::positionChanged, this,
+        connect(&engine, &PlaybackEngine::positionChanged, this,
                 [&positions](double seconds) { positions << seconds; });
         QCoro::waitFor(engine.open(movieUrl(), 95));
         QTRY_VERIFY_WITH_TIMEOUT(engine.position() >= 96.0, 15000);
@@ -185,7 +186,7 @@ private Q_SLOTS:
     {
         LibMpvEngine engine(silentMpv);
         const auto error = QCoro::waitFor(
-            engine.setProperty(QStringLiteral("no-such-property"), QStringLiteral("1")));
+            engine.setOption(QStringLiteral("no-such-property"), QStringLiteral("1")));
         QVERIFY(error.has_value());
         QVERIFY(error->contains(QStringLiteral("no-such-property")));
     }
@@ -229,7 +230,7 @@ private Q_SLOTS:
     {
 
         LibMpvEngine engine(silentMpv);
-        QSignalSpy failed(&engine, &MpvEngine::errorOccurred);
+        QSignalSpy failed(&engine, &PlaybackEngine::errorOccurred);
         engine.open(m_server->baseUrl() + QStringLiteral("/media/local.m3u8"), 0);
         QTest::qWait(3000);
         QVERIFY(engine.position() <= 0.0);
@@ -262,7 +263,7 @@ private Q_SLOTS:
             LibMpvEngine mpv(silentMpv);
             mpv.open(QStringLiteral("http://127.0.0.1:1/movie/secretuser/secretpass/1.mp4"), 0);
             LibVlcEngine vlc(silentVlc);
-            vlc.open(QStringLiteral("http://127.0.0.1:1/live/secretuser/secretpass/1.ts"));
+            vlc.open(QStringLiteral("http://127.0.0.1:1/live/secretuser/secretpass/1.ts"), 0);
             QTRY_VERIFY_WITH_TIMEOUT(
                 captured.join(u'\n').contains(QStringLiteral("velmora.vlc")) &&
                     captured.join(u'\n').contains(QStringLiteral("velmora.mpv")),
@@ -295,7 +296,7 @@ private Q_SLOTS:
         const ContentItem item(QStringLiteral("x_1"), QStringLiteral("X"), {},
                                m_server->baseUrl() + path, kind);
         NativeEngineFactory factory({silentMpv, silentVlc});
-        PlaybackEngines engines(&factory, QStringLiteral("p1"), {});
+        PlaybackSession engines(&factory, QStringLiteral("p1"), {});
         engines.start(item, false);
         QTRY_VERIFY_WITH_TIMEOUT(engines.playbackFailed(), 15000);
         QVERIFY(!engines.loading());
@@ -313,20 +314,20 @@ private Q_SLOTS:
         QFETCH(bool, live);
         const QString dead = m_server->baseUrl() + QStringLiteral("/media/missing.ts");
         const QString good = live ? liveUrl(1) : movieUrl();
-        std::unique_ptr<MpvEngine> mpv;
-        std::unique_ptr<VlcEngine> vlc;
+        std::unique_ptr<PlaybackEngine> mpv;
+        std::unique_ptr<PlaybackEngine> vlc;
         if (live)
             vlc = std::make_unique<LibVlcEngine>(silentVlc);
         else
             mpv = std::make_unique<LibMpvEngine>(silentMpv);
         int errors = 0;
         if (live)
-            connect(vlc.get(), &VlcEngine::errorOccurred, this, [&errors] { ++errors; });
+            connect(vlc.get(), &PlaybackEngine::errorOccurred, this, [&errors] { ++errors; });
         else
-            connect(mpv.get(), &MpvEngine::errorOccurred, this, [&errors] { ++errors; });
+            connect(mpv.get(), &PlaybackEngine::errorOccurred, this, [&errors] { ++errors; });
         const auto open = [&](const QString &url) {
             if (live)
-                vlc->open(url);
+                vlc->open(url, 0);
             else
                 mpv->open(url, 0);
         };
@@ -350,7 +351,7 @@ private Q_SLOTS:
     {
         LibMpvEngine engine(silentMpv);
         QList<bool> reports;
-        connect(&engine, &MpvEngine::bufferingChanged, this,
+        connect(&engine, &PlaybackEngine::bufferingChanged, this,
                 [&reports](bool buffering) { reports << buffering; });
         // Sent at half its pace, the six-second stream runs dry again and again.
         const qint64 halfPace = QFileInfo(QStringLiteral(MEDIA_DIR "/live.ts")).size() / 12;
@@ -377,19 +378,19 @@ private Q_SLOTS:
         const ContentItem movie(QStringLiteral("vod_1"), QStringLiteral("Uno"), {}, movieUrl(),
                                 QStringLiteral("movie"));
         NativeEngineFactory factory({silentMpv, silentVlc});
-        PlaybackEngines engines(&factory, QStringLiteral("p1"), {});
+        PlaybackSession engines(&factory, QStringLiteral("p1"), {});
         // What the view's binding does in the player.
-        connect(&engines, &PlaybackEngines::enginesChanged, view,
-                [view, &engines] { view->setEngine(engines.mpv()); });
+        connect(&engines, &PlaybackSession::engineChanged, view,
+                [view, &engines] { view->setEngine(engines.engine()); });
         engines.start(movie, false);
         QVERIFY(engines.loading());
-        QTRY_VERIFY_WITH_TIMEOUT(!engines.loading() && engines.mpv()->position() > 0.5, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!engines.loading() && engines.position() > 0.5, 15000);
         QCOMPARE(held(), 1);
 
-        engines.pauseAll();
+        engines.pause();
         QTRY_COMPARE_WITH_TIMEOUT(held(), 0, 5000);
         QVERIFY(!engines.loading()); // a pause is not loading
-        engines.playAll();
+        engines.play();
         QTRY_COMPARE_WITH_TIMEOUT(held(), 1, 5000);
         QVERIFY(!engines.loading());
         engines.release();
@@ -430,15 +431,15 @@ private Q_SLOTS:
         LibVlcEngine engine(silentVlc);
         QVERIFY(engine.isValid());
         view->setEngine(&engine);
-        QSignalSpy playing(&engine, &VlcEngine::playingChanged);
-        engine.open(liveUrl(1));
+        QSignalSpy playing(&engine, &PlaybackEngine::playingChanged);
+        engine.open(liveUrl(1), 0);
         QTRY_VERIFY_WITH_TIMEOUT(engine.playing(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(view->hasPicture(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(hasColour(window.grabWindow()), 10000);
 
         const int requestsBefore = m_server->liveRequests();
         playing.clear();
-        engine.open(liveUrl(2));
+        engine.open(liveUrl(2), 0);
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(QVariantList{true}), 15000);
         QVERIFY(m_server->liveRequests() > requestsBefore);
 

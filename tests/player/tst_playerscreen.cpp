@@ -11,6 +11,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
+constexpr std::chrono::milliseconds kHideDelay{30};
+
+// Every way back to the normal window restores all that a mode may have changed.
+const QStringList kRestoreCalls{"fullScreen 0", "titleBar 1", "onTop 0", "maximize"};
+
 ContentItem item(const QString &id, const QString &kind, qint64 resume = 0)
 {
     const QString path = kind == u"live" ? QStringLiteral("live") : QStringLiteral("movie");
@@ -71,6 +76,7 @@ class TestPlayerScreen : public QObject
     QSet<QString> favorites;
     QList<Progress> progress;
     bool slowOpens = false;
+    PlayerScreen::Timings timings;
 
     std::unique_ptr<PlayerScreen> open(const ContentItem &chosen, const QList<ContentItem> &list,
                                        int index)
@@ -93,8 +99,7 @@ class TestPlayerScreen : public QObject
             progress.append({item.id(), position});
         };
         auto screen = std::make_unique<PlayerScreen>(chosen, QStringLiteral("p1"), list, index,
-                                                     services, &factory, &window);
-        screen->hideDelay = 30ms;
+                                                     services, &factory, &window, timings);
         screen->restartHideTimer();
         screen->startPlayback();
         return screen;
@@ -105,6 +110,8 @@ private Q_SLOTS:
     {
         favorites.clear();
         slowOpens = false;
+        timings = {};
+        timings.hideDelay = kHideDelay;
     }
 
     void opensTheListEntryOrTheItemItself_data()
@@ -170,8 +177,11 @@ private Q_SLOTS:
         auto screen = open(item(QStringLiteral("vod_9"), QStringLiteral("movie")), {}, 0);
         screen->toggleFullScreen();
         QVERIFY(screen->fullScreen());
+        QCOMPARE(window.calls, (QStringList{"titleBar 0", "fullScreen 1"}));
+        window.calls.clear();
         QVERIFY(screen->handleKey(Qt::Key_Escape)); // overlay shown: only leaves full screen
         QVERIFY(!screen->fullScreen());
+        QCOMPARE(window.calls, kRestoreCalls);
         QVERIFY(!screen->exitConfirmationOpen());
 
         screen->toggleFullScreen();
@@ -200,8 +210,7 @@ private Q_SLOTS:
         screen->close();
         QCOMPARE(progress.size(), 1);
         QCOMPARE(progress[0].position, 754.9);
-        QCOMPARE(window.calls.mid(window.calls.size() - 4),
-                 (QStringList{"fullScreen 0", "titleBar 1", "onTop 0", "maximize"}));
+        QCOMPARE(window.calls.mid(window.calls.size() - 4), kRestoreCalls);
     }
 
     // A key of -1 stands for a click, 0 for the platform's back action (handleBack).
@@ -274,7 +283,7 @@ private Q_SLOTS:
         window.calls.clear();
         screen->doubleClick();
         QVERIFY(!screen->pip());
-        QCOMPARE(window.calls, (QStringList{"onTop 0", "titleBar 1", "maximize"}));
+        QCOMPARE(window.calls, kRestoreCalls);
         QVERIFY(!screen->controlsVisible()); // stays hidden until a click or a key
     }
 
@@ -306,8 +315,7 @@ private Q_SLOTS:
         else
             QCOMPARE(screen->handleKey(key), leaves);
         QCOMPARE(screen->pip(), !leaves);
-        const QStringList leaving{"onTop 0", "titleBar 1", "maximize"};
-        QCOMPARE(window.calls, leaves ? leaving : QStringList());
+        QCOMPARE(window.calls, leaves ? kRestoreCalls : QStringList());
         // Nothing else: no question, no zapping, nothing asked of the engine.
         QVERIFY(!screen->exitConfirmationOpen());
         QCOMPARE(screen->currentIndex(), 0);
@@ -397,8 +405,8 @@ private Q_SLOTS:
                                        item(QStringLiteral("vod_2"), QStringLiteral("movie"), 95)};
         auto screen = open(mixed[0], mixed, 0);
         screen->moveBy(1);
-        QVERIFY(!screen->engines()->vlc());
-        QVERIFY(screen->engines()->mpv());
+        QVERIFY(factory.vlcMade.last().isNull());
+        QCOMPARE(screen->playback()->engine(), factory.mpvMade.last().data());
         QVERIFY(factory.log.contains(QStringLiteral("vlc dispose")));
         QVERIFY(factory.log.contains(QStringLiteral("mpv set cache-secs=0")));
         QVERIFY(
@@ -415,7 +423,8 @@ private Q_SLOTS:
         QCOMPARE(screen->currentIndex(), 0);
         QCOMPARE(factory.mpvMade.size(), 1);
         QVERIFY(factory.log.isEmpty());
-        QVERIFY(!screen->engines()->mpv());
+        QVERIFY(!screen->playback()->engine());
+        QVERIFY(factory.mpvMade.last().isNull());
     }
 
     void aMoveSupersedesTheStartUnderWay_data()
@@ -430,8 +439,8 @@ private Q_SLOTS:
         slowOpens = slowOpen;
         const QList<ContentItem> mixed{item(QStringLiteral("ep_1"), QStringLiteral("series"), 600),
                                        item(QStringLiteral("live_2"), QStringLiteral("live"))};
+        timings.playback.noAudioDelay = 20ms;
         auto screen = open(mixed[0], mixed, 0);
-        screen->engines()->noAudioDelay = 20ms;
         screen->moveBy(1);
         factory.mpvMade.last()->finishOpens();
         // The channel's own no-audio check runs; the episode's resume never reaches it.
@@ -623,13 +632,13 @@ private Q_SLOTS:
         QVERIFY(screen->controlsVisible());
         screen->click();
         QVERIFY(screen->controlsVisible());
-        QTest::qWait(int(screen->hideDelay.count()) * 4);
+        QTest::qWait(int(kHideDelay.count()) * 4);
         QVERIFY(screen->controlsVisible());
         // Escape leaves as usual.
         QVERIFY(screen->handleKey(Qt::Key_Escape));
         QVERIFY(screen->exitConfirmationOpen());
         screen->answerExit(false);
-        QTest::qWait(int(screen->hideDelay.count()) * 4);
+        QTest::qWait(int(kHideDelay.count()) * 4);
         QVERIFY(screen->controlsVisible());
         // Back into the item, the overlay hides again.
         screen->seekBy(-10);

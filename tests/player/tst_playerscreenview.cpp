@@ -23,9 +23,10 @@ public:
         for (int i = 0; i < listSize; ++i)
             list << ContentItem(QStringLiteral("id_%1").arg(i), QStringLiteral("Entrada %1").arg(i),
                                 {}, QStringLiteral("http://p/x/%1.m3u8").arg(i), kind);
-        auto *screen =
-            new PlayerScreen(list.value(0), QStringLiteral("p1"), list, 0, {}, factory, nullptr);
-        screen->hideDelay = std::chrono::milliseconds(hideDelayMs);
+        PlayerScreen::Timings timings;
+        timings.hideDelay = std::chrono::milliseconds(hideDelayMs);
+        auto *screen = new PlayerScreen(list.value(0), QStringLiteral("p1"), list, 0, {}, factory,
+                                        nullptr, timings);
         screen->restartHideTimer();
         screen->startPlayback();
         if (!factory->mpvMade.isEmpty()) {

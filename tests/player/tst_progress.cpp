@@ -6,7 +6,7 @@
 #include "player/EngineFactory.h"
 #include "player/MpvLibrary.h"
 #include "player/MpvNames.h"
-#include "player/PlaybackEngines.h"
+#include "player/PlaybackSession.h"
 #include "state/HistoryService.h"
 
 #include <QTest>
@@ -22,11 +22,17 @@ struct ProgressRig
     HistoryService history{*state.store, *state.protector};
     std::vector<QCoro::Task<bool>> saves;
     NativeEngineFactory factory{{{{MpvNames::kAudioOutput, QStringLiteral("null")}}, {}}};
-    PlaybackEngines engines{
-        &factory, QStringLiteral("p1"),
-        [this](const ContentItem &item, double position, double duration, const QString &profile) {
-            saves.push_back(history.saveProgress(item, position, duration, profile));
-        }};
+    PlaybackSession session;
+
+    explicit ProgressRig(PlaybackSession::Timings timings = {})
+        : session(
+              &factory, QStringLiteral("p1"),
+              [this](const ContentItem &item, double position, double duration,
+                     const QString &profile) {
+                  saves.push_back(history.saveProgress(item, position, duration, profile));
+              },
+              timings)
+    {}
 
     // The long clip as movie "vod_42", served from `path`.
     ContentItem movie(const QString &path = QStringLiteral("/media/long.mp4")) const
@@ -59,10 +65,10 @@ private Q_SLOTS:
     void resumesAndRecordsWhereTheMovieWasLeft()
     {
         ProgressRig rig;
-        rig.engines.start(rig.movie().withLastPosition(95), false);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.engines.mpv() && rig.engines.mpv()->position() >= 96.0, 20000);
-        QVERIFY(rig.engines.mpv()->position() < 110.0);
-        rig.engines.release();
+        rig.session.start(rig.movie().withLastPosition(95), false);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.session.engine() && rig.session.position() >= 96.0, 20000);
+        QVERIFY(rig.session.position() < 110.0);
+        rig.session.release();
 
         QCOMPARE(rig.saves.size(), size_t(1));
         QVERIFY(awaitTask(std::move(rig.saves[0])));
@@ -74,14 +80,15 @@ private Q_SLOTS:
     // crash or a power cut would leave behind.
     void thePositionIsStoredWhileTheMoviePlays()
     {
-        ProgressRig rig;
-        rig.engines.progressInterval = std::chrono::milliseconds(200);
-        rig.engines.start(rig.movie().withLastPosition(95), false);
+        PlaybackSession::Timings timings;
+        timings.progressInterval = std::chrono::milliseconds(200);
+        ProgressRig rig(timings);
+        rig.session.start(rig.movie().withLastPosition(95), false);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.saves.empty(), 20000);
         QVERIFY(awaitTask(std::move(rig.saves[0])));
         const qint64 stored = rig.storedPosition();
         QVERIFY2(stored >= 95 && stored < 110, qPrintable(QString::number(stored)));
-        rig.engines.release();
+        rig.session.release();
         for (QCoro::Task<bool> &save : rig.saves) {
             if (save.isReady())
                 continue;
@@ -95,10 +102,10 @@ private Q_SLOTS:
         QVERIFY(awaitTask(rig.history.saveProgress(rig.movie(), 1500, 5400, QStringLiteral("p1"))));
 
         // The panel fails the stream this time.
-        rig.engines.start(rig.movie(QStringLiteral("/media/missing.mp4")).withLastPosition(1500),
+        rig.session.start(rig.movie(QStringLiteral("/media/missing.mp4")).withLastPosition(1500),
                           false);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.engines.playbackFailed(), 20000);
-        rig.engines.release();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.session.playbackFailed(), 20000);
+        rig.session.release();
 
         QVERIFY(rig.saves.empty());
         QCOMPARE(rig.storedPosition(), 1500);

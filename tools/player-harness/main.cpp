@@ -114,13 +114,14 @@ ApplicationWindow {
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     windowControl.setWindow(window);
 
-    auto owned =
-        std::make_unique<PlayerScreen>(item, QStringLiteral("harness"), QList<ContentItem>{item}, 0,
-                                       PlayerScreen::Services{}, &factory, &windowControl);
-    PlayerScreen &screen = *owned;
+    PlayerScreen::Timings timings;
     // The overlay stays up for the picture.
     if (parser.isSet(shot))
-        screen.hideDelay = std::chrono::minutes(10);
+        timings.hideDelay = std::chrono::minutes(10);
+    auto owned =
+        std::make_unique<PlayerScreen>(item, QStringLiteral("harness"), QList<ContentItem>{item}, 0,
+                                       PlayerScreen::Services{}, &factory, &windowControl, timings);
+    PlayerScreen &screen = *owned;
     screen.restartHideTimer();
     QObject::connect(&screen, &PlayerScreen::closeRequested, &app, &QCoreApplication::quit);
     navigator.push(std::move(owned),

@@ -1,6 +1,6 @@
 #include "FakeEngines.h"
 #include "platform/DiagnosticLog.h"
-#include "player/PlaybackEngines.h"
+#include "player/PlaybackSession.h"
 #include "player/TrackChoice.h"
 
 #include <QCoro/QCoroTask>
@@ -49,6 +49,8 @@ void capture(const QString &line)
     captured << line;
 }
 
+constexpr std::chrono::milliseconds kSteadyPlay{200};
+
 struct Recorded
 {
     QString id;
@@ -59,13 +61,13 @@ struct Recorded
 
 } // namespace
 
-class TestPlaybackEngines : public QObject
+class TestPlaybackSession : public QObject
 {
     Q_OBJECT
 
     FakeEngineFactory factory;
     QList<Recorded> recorded;
-    std::unique_ptr<PlaybackEngines> engines;
+    std::unique_ptr<PlaybackSession> session;
 
 private Q_SLOTS:
     void init()
@@ -75,17 +77,19 @@ private Q_SLOTS:
         factory.vlcMade.clear();
         factory.failingProperty.clear();
         recorded.clear();
-        engines = std::make_unique<PlaybackEngines>(
+        PlaybackSession::Timings timings;
+        timings.noAudioDelay = 20ms;
+        timings.steadyPlay = kSteadyPlay;
+        timings.progressInterval = 20ms;
+        session = std::make_unique<PlaybackSession>(
             &factory, QStringLiteral("p1"),
             [this](const ContentItem &item, double position, double duration,
                    const QString &profile) {
                 recorded.append({item.id(), position, duration, profile});
-            });
-        engines->noAudioDelay = 20ms;
-        engines->steadyPlay = 200ms;
-        engines->progressInterval = 20ms;
+            },
+            timings);
     }
-    void cleanup() { engines.reset(); }
+    void cleanup() { session.reset(); }
 
     void liveTsUrl_data()
     {
@@ -106,44 +110,45 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         QFETCH(QString, expected);
-        QCOMPARE(PlaybackEngines::liveTsUrl(url), expected);
+        QCOMPARE(PlaybackSession::liveTsUrl(url), expected);
     }
 
     void liveStartsInLibVlcWithTsAndMutedVolume()
     {
-        QCoro::waitFor(engines->start(channel(), true));
+        QCoro::waitFor(session->start(channel(), true));
         QCOMPARE(factory.log, (QStringList{"vlc open http://p/live/u/pw/7.ts", "vlc volume 0"}));
-        QVERIFY(engines->vlc() && !engines->mpv());
-        QVERIFY(!engines->showsMpvPicture());
-        QVERIFY(engines->loading());
+        QCOMPARE(session->engine(), factory.vlcMade.last().data());
+        QVERIFY(factory.mpvMade.isEmpty());
+        QCOMPARE(session->surface(), PlaybackEngine::FrameSurface);
+        QVERIFY(session->loading());
     }
 
     void liveLoadingFollowsPlayingAndBuffering()
     {
-        QCoro::waitFor(engines->start(channel(), false));
+        QCoro::waitFor(session->start(channel(), false));
         FakeVlcEngine *vlc = factory.vlcMade.last();
         vlc->report(true);
-        QVERIFY(!engines->loading());
+        QVERIFY(!session->loading());
         vlc->buffering(true);
-        QVERIFY(engines->loading());
+        QVERIFY(session->loading());
         vlc->buffering(false);
-        QVERIFY(!engines->loading());
+        QVERIFY(!session->loading());
     }
 
     void movieStartsWithItsPropertiesThenResumes()
     {
         QCoro::waitFor(
-            engines->start(movie(95, QStringLiteral("http://p/movie/u/pw/1.m3u8")), true));
+            session->start(movie(95, QStringLiteral("http://p/movie/u/pw/1.m3u8")), true));
         QCOMPARE(factory.log,
                  (QStringList{"mpv set cache-secs=0", "mpv set cache-pause=no",
                               "mpv set index=fast", "mpv set demuxer-lavf-probesize=65536",
                               "mpv open http://p/movie/u/pw/1.m3u8 at 95", "mpv volume 0"}));
-        QVERIFY(engines->showsMpvPicture());
+        QCOMPARE(session->surface(), PlaybackEngine::RenderedSurface);
     }
 
     void movieAtZeroIsNotSought()
     {
-        QCoro::waitFor(engines->start(movie(0), false));
+        QCoro::waitFor(session->start(movie(0), false));
         QVERIFY(!factory.log.join(u'|').contains(QStringLiteral("seek")));
         QVERIFY(factory.log.contains(QStringLiteral("mpv open http://p/movie/u/pw/1.mp4")));
         QVERIFY(factory.log.contains(QStringLiteral("mpv volume 100")));
@@ -155,7 +160,7 @@ private Q_SLOTS:
         captured.clear();
         DiagnosticLog::install();
         DiagnosticLog::setSink(capture);
-        QCoro::waitFor(engines->start(movie(), false));
+        QCoro::waitFor(session->start(movie(), false));
         DiagnosticLog::setSink(nullptr);
         qInstallMessageHandler(nullptr);
         QCOMPARE(captured.size(), 1);
@@ -167,21 +172,22 @@ private Q_SLOTS:
 
     void releaseRecordsProgressOnlyForOnDemandItems()
     {
-        QCoro::waitFor(engines->start(movie(), false));
+        QCoro::waitFor(session->start(movie(), false));
         factory.mpvMade.last()->plays();
         factory.mpvMade.last()->currentPosition = 1200.6;
         factory.mpvMade.last()->currentDuration = 2700;
-        engines->release();
+        session->release();
         QCOMPARE(recorded.size(), 1);
         QCOMPARE(recorded[0].id, QStringLiteral("vod_1"));
         QCOMPARE(recorded[0].position, 1200.6);
         QCOMPARE(recorded[0].duration, 2700.0);
         QCOMPARE(recorded[0].profile, QStringLiteral("p1"));
         QCOMPARE(factory.log.mid(factory.log.size() - 2), (QStringList{"mpv stop", "mpv dispose"}));
-        QVERIFY(!engines->mpv());
+        QVERIFY(!session->engine());
+        QVERIFY(factory.mpvMade.last().isNull());
 
-        QCoro::waitFor(engines->start(channel(), false));
-        engines->release();
+        QCoro::waitFor(session->start(channel(), false));
+        session->release();
         QCOMPARE(recorded.size(), 1);
         QCOMPARE(factory.log.mid(factory.log.size() - 2), (QStringList{"vlc stop", "vlc dispose"}));
     }
@@ -190,72 +196,74 @@ private Q_SLOTS:
     // loaded) reached no position: the one stored for it must stay.
     void releaseRecordsNothingForAStreamThatNeverPlayed()
     {
-        QCoro::waitFor(engines->start(movie(600), false));
+        QCoro::waitFor(session->start(movie(600), false));
         factory.mpvMade.last()->fail();
-        engines->release();
-        QCoro::waitFor(engines->start(movie(600), false));
-        engines->release();
+        session->release();
+        QCoro::waitFor(session->start(movie(600), false));
+        session->release();
         QVERIFY(recorded.isEmpty());
 
         // Once it played, a failure later on still records where it stopped.
-        QCoro::waitFor(engines->start(movie(600), false));
+        QCoro::waitFor(session->start(movie(600), false));
         factory.mpvMade.last()->plays();
         factory.mpvMade.last()->currentPosition = 640;
         factory.mpvMade.last()->fail();
-        engines->release();
+        session->release();
         QCOMPARE(recorded.size(), 1);
         QCOMPARE(recorded[0].position, 640.0);
     }
 
     void startReleasesTheOtherEngineFirst()
     {
-        QCoro::waitFor(engines->start(channel(), false));
-        QCoro::waitFor(engines->start(movie(), false));
-        QVERIFY(engines->mpv() && !engines->vlc());
+        QCoro::waitFor(session->start(channel(), false));
+        QCoro::waitFor(session->start(movie(), false));
+        QCOMPARE(session->engine(), factory.mpvMade.last().data());
+        QVERIFY(factory.vlcMade.last().isNull());
         QVERIFY(factory.log.indexOf(QStringLiteral("vlc dispose")) <
                 factory.log.indexOf(QStringLiteral("mpv set cache-secs=0")));
     }
 
     void muteTouchesOnlyTheEngineInUse()
     {
-        QCoro::waitFor(engines->start(movie(), false));
+        QCoro::waitFor(session->start(movie(), false));
         factory.log.clear();
-        engines->applyMute(true);
+        session->applyMute(true);
         QCOMPARE(factory.log, QStringList{"mpv volume 0"});
 
         // A live channel reached inside the running libmpv engine is muted there.
-        engines->openInRunningEngine(channel());
+        session->openInRunningEngine(channel());
         factory.log.clear();
-        engines->applyMute(false);
+        session->applyMute(false);
         QCOMPARE(factory.log, QStringList{"mpv volume 100"});
     }
 
     void liveChannelInRunningMpvEngineShowsItsPictureAndChecksAudio()
     {
-        QCoro::waitFor(engines->start(movie(), false));
+        QCoro::waitFor(session->start(movie(), false));
         factory.log.clear();
-        QVERIFY(engines->openInRunningEngine(channel()));
+        QVERIFY(session->openInRunningEngine(channel()));
         // The URL is opened unchanged, and the picture drawn is libmpv's.
         QCOMPARE(factory.log, QStringList{"mpv open http://p/live/u/pw/7.m3u8"});
-        QVERIFY(engines->showsMpvPicture());
-        QTRY_VERIFY(engines->noAudio());
+        QCOMPARE(session->engine(), factory.mpvMade.last().data());
+        QCOMPARE(session->surface(), PlaybackEngine::RenderedSurface);
+        QTRY_VERIFY(session->noAudio());
     }
 
     void noAudioCheckStaysQuietWithAnAudioTrack()
     {
-        QCoro::waitFor(engines->start(movie(), false));
+        QCoro::waitFor(session->start(movie(), false));
         factory.mpvMade.last()->currentTracks =
             lists({track(QStringLiteral("1"), QStringLiteral("spa"))});
-        engines->openInRunningEngine(channel());
+        session->openInRunningEngine(channel());
         QTest::qWait(60);
-        QVERIFY(!engines->noAudio());
+        QVERIFY(!session->noAudio());
     }
 
     void trackReportsRunTheChoiceForOnDemandItems()
     {
-        QCoro::waitFor(engines->start(movie(), false));
+        QCoro::waitFor(session->start(movie(), false));
         FakeMpvEngine *mpv = factory.mpvMade.last();
-        QSignalSpy redraws(engines.get(), &PlaybackEngines::tracksChanged);
+        QSignalSpy redraws(session.get(), &PlaybackSession::tracksChanged);
         factory.log.clear();
         mpv->reportTracks(lists({track(QStringLiteral("1"), QStringLiteral("eng")),
                                  track(QStringLiteral("2"), QStringLiteral("spa"))},
@@ -281,7 +289,7 @@ private Q_SLOTS:
         QFETCH(bool, audioChosen);
         QFETCH(bool, subtitleChosen);
         QFETCH(QStringList, ruled);
-        QCoro::waitFor(engines->start(movie(), false));
+        QCoro::waitFor(session->start(movie(), false));
         FakeMpvEngine *mpv = factory.mpvMade.last();
         const TrackInfo english = track(QStringLiteral("1"), QStringLiteral("eng"));
         const TrackInfo spanishSubtitles = track(QStringLiteral("3"), QStringLiteral("spa"));
@@ -291,11 +299,11 @@ private Q_SLOTS:
 
         // English audio and Spanish subtitles, by the viewer or by the engine itself.
         if (audioChosen)
-            engines->chooseTrack(true, english);
+            session->chooseTrack(true, english);
         else
             mpv->audio = english;
         if (subtitleChosen)
-            engines->chooseTrack(false, spanishSubtitles);
+            session->chooseTrack(false, spanishSubtitles);
         else
             mpv->subtitle = spanishSubtitles;
         factory.log.clear();
@@ -303,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(factory.log, ruled);
 
         // The next item is the rule's again.
-        engines->openInRunningEngine(movie(0, QStringLiteral("http://p/movie/u/pw/2.mp4")));
+        session->openInRunningEngine(movie(0, QStringLiteral("http://p/movie/u/pw/2.mp4")));
         mpv->audio = english;
         mpv->subtitle = spanishSubtitles;
         factory.log.clear();
@@ -315,7 +323,7 @@ private Q_SLOTS:
     // end, not only when the player closes: a crash or a power cut loses little.
     void progressIsRecordedAsTheItemPlays()
     {
-        QCoro::waitFor(engines->start(movie(600), false));
+        QCoro::waitFor(session->start(movie(600), false));
         FakeMpvEngine *mpv = factory.mpvMade.last();
         mpv->currentDuration = 2700;
         // Not played yet: the position stored for it stays.
@@ -343,9 +351,9 @@ private Q_SLOTS:
         mpv->currentPosition = 2700;
         mpv->end();
         QCOMPARE(recorded.last().position, 2700.0);
-        QVERIFY(engines->ended());
-        engines->seekBy(-10);
-        QVERIFY(!engines->ended());
+        QVERIFY(session->ended());
+        session->seekBy(-10);
+        QVERIFY(!session->ended());
     }
 
     // Events, in order, from the engine playing the item: "plays", "fails" or "ends", or "steady"
@@ -380,10 +388,10 @@ private Q_SLOTS:
         QFETCH(QStringList, events);
         QFETCH(int, opens);
         QFETCH(bool, failed);
-        QCoro::waitFor(engines->start(live ? channel() : movie(), false));
+        QCoro::waitFor(session->start(live ? channel() : movie(), false));
         for (const QString &event : std::as_const(events)) {
             if (event == u"steady") {
-                QTest::qWait(int(engines->steadyPlay.count()) * 2);
+                QTest::qWait(int(kSteadyPlay.count()) * 2);
                 continue;
             }
             if (FakeVlcEngine *vlc = factory.vlcMade.value(0)) {
@@ -402,9 +410,9 @@ private Q_SLOTS:
         const QString open = live ? QStringLiteral("vlc open http://p/live/u/pw/7.ts")
                                   : QStringLiteral("mpv open http://p/movie/u/pw/1.mp4");
         QCOMPARE(factory.log.count(open), opens);
-        QCOMPARE(engines->playbackFailed(), failed);
+        QCOMPARE(session->playbackFailed(), failed);
         // The indicator turns while a dropped channel is reopened, and stops once it failed.
-        QCOMPARE(engines->loading(), opens > 1 && !failed);
+        QCOMPARE(session->loading(), opens > 1 && !failed);
         QCOMPARE(factory.mpvMade.size() + factory.vlcMade.size(), 1);
     }
 
@@ -412,9 +420,9 @@ private Q_SLOTS:
     // a change.
     void streamStateNotifiesOncePerChange()
     {
-        QCoro::waitFor(engines->start(channel(), false));
+        QCoro::waitFor(session->start(channel(), false));
         FakeVlcEngine *vlc = factory.vlcMade.last();
-        QSignalSpy changed(engines.get(), &PlaybackEngines::streamStateChanged);
+        QSignalSpy changed(session.get(), &PlaybackSession::streamStateChanged);
         vlc->report(true); // plays: loading ends
         QCOMPARE(changed.size(), 1);
         vlc->buffering(false);
@@ -422,13 +430,13 @@ private Q_SLOTS:
         vlc->fail(); // dropped: opened again, loading
         vlc->fail(); // cannot be reopened: loading ends as the failure shows
         QCOMPARE(changed.size(), 3);
-        QVERIFY(!engines->loading() && engines->playbackFailed());
+        QVERIFY(!session->loading() && session->playbackFailed());
         vlc->fail(); // nothing new
         QCOMPARE(changed.size(), 3);
         // A move clears the failure and starts loading again.
-        engines->openInRunningEngine(channel(QStringLiteral("http://p/live/u/pw/8.m3u8")));
+        session->openInRunningEngine(channel(QStringLiteral("http://p/live/u/pw/8.m3u8")));
         QCOMPARE(changed.size(), 4);
-        QVERIFY(engines->loading() && !engines->playbackFailed());
+        QVERIFY(session->loading() && !session->playbackFailed());
     }
 
     void qualityLabel_data()
@@ -446,10 +454,10 @@ private Q_SLOTS:
     {
         QFETCH(int, height);
         QFETCH(QString, label);
-        QCoro::waitFor(engines->start(movie(), false));
+        QCoro::waitFor(session->start(movie(), false));
         Q_EMIT factory.mpvMade.last()->videoParamsChanged(VideoParams{720});
         Q_EMIT factory.mpvMade.last()->videoParamsChanged(VideoParams{height});
-        QCOMPARE(engines->qualityLabel(), label);
+        QCOMPARE(session->qualityLabel(), label);
     }
 
     void trackChoice_data()
@@ -501,5 +509,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlaybackEngines)
-#include "tst_playbackengines.moc"
+QTEST_GUILESS_MAIN(TestPlaybackSession)
+#include "tst_playbacksession.moc"
