@@ -429,6 +429,7 @@ FocusScope {
         text: "Esta acción borrará todo el contenido de \"Seguir Viendo\". No se puede deshacer."
         cancelText: "Cancelar"
         confirmText: "Sí, Borrar"
+        confirmFocusedLabelColor: Theme.accent
         dismissOnOutsideClick: true
         onAnswered: yes => {
             if (yes)
