@@ -8,6 +8,7 @@
 #include "platform/DataProtector.h"
 #include "platform/HttpClient.h"
 #include "platform/OnScreenKeyboard.h"
+#include "platform/ProductInfo.h"
 #include "platform/WindowControl.h"
 #include "player/EngineFactory.h"
 #include "screens/components/Messages.h"
@@ -59,7 +60,7 @@ public:
     static AppContext *create(QQmlEngine *, QJSEngine *);
 
     const AppSettings &settings() const { return m_settings; }
-    QString applicationTitle() const { return QStringLiteral("VelMora Player"); }
+    QString applicationTitle() const { return ProductInfo::title(); }
     QString placeholderImageEndpoint() const { return m_settings.placeholderImageEndpoint; }
     QString imageProxyEndpoint() const { return m_settings.imageProxyEndpoint; }
     Messages *messages() { return &m_messages; }

@@ -6,10 +6,16 @@
 
 IntroScreen::IntroScreen(QString introUrl, EngineFactory &engines, AccountCheck accountSaved,
                          QObject *parent)
+    : IntroScreen(std::move(introUrl), engines, std::move(accountSaved), Timings{}, parent)
+{}
+
+IntroScreen::IntroScreen(QString introUrl, EngineFactory &engines, AccountCheck accountSaved,
+                         Timings timings, QObject *parent)
     : Screen(parent)
     , m_introUrl(std::move(introUrl))
     , m_engine(m_introUrl.isEmpty() ? nullptr : engines.createOnDemandEngine())
     , m_accountSaved(std::move(accountSaved))
+    , m_timings(timings)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { QCoro::Task<> leaving = moveOn(); });
@@ -53,7 +59,7 @@ QCoro::Task<> IntroScreen::play()
     co_await std::move(opening);
     // The time limit counts from the moment the video was handed over, whatever came of it.
     if (self && !m_closed && !m_movedOn)
-        m_timer.start(timeLimit);
+        m_timer.start(m_timings.timeLimit);
 }
 
 void IntroScreen::skip()

@@ -28,13 +28,18 @@ public:
     // True when a readable account is saved.
     using AccountCheck = std::function<QCoro::Task<bool>()>;
 
+    struct Timings
+    {
+        // How long the intro may run once opened.
+        std::chrono::milliseconds timeLimit{8000};
+    };
+
     // An empty `introUrl` (no vendor service) means no intro: start() moves on at once.
     IntroScreen(QString introUrl, EngineFactory &engines, AccountCheck accountSaved,
                 QObject *parent = nullptr);
+    IntroScreen(QString introUrl, EngineFactory &engines, AccountCheck accountSaved,
+                Timings timings, QObject *parent = nullptr);
     ~IntroScreen() override;
-
-    // How long the intro may run once opened; tests shorten it.
-    std::chrono::milliseconds timeLimit{8000};
 
     PlaybackEngine *engine() const { return m_engine.get(); }
     bool failed() const { return m_failed; }
@@ -64,6 +69,7 @@ private:
     QString m_introUrl;
     std::unique_ptr<PlaybackEngine> m_engine;
     AccountCheck m_accountSaved;
+    Timings m_timings;
     QTimer m_timer;
     bool m_started = false;
     bool m_failed = false;

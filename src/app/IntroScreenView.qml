@@ -64,7 +64,7 @@ FocusScope {
         color: Theme.text
         opacity: 0.54
         font.family: Theme.fontFamily
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontBodyLarge
         focus: true
         activeFocusOnTab: true
         Accessible.role: Accessible.Button

@@ -5,6 +5,7 @@
 #include "UiTrace.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/MemoryPolicy.h"
+#include "platform/ProductInfo.h"
 #include "platform/WindowManager.h"
 #include "player/MpvLibrary.h"
 #include "player/VlcBridge.h"
@@ -25,8 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr const char *kVersion = "1.0.0";
 
 constexpr const char *kHelp =
     "Uso: velmora-player [opciones]\n"
@@ -55,7 +54,8 @@ int runPlayer(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "--version" || argument == "-v") {
-            std::printf("VelMora Player %s\n", kVersion);
+            std::printf("%s %s\n", qPrintable(ProductInfo::title()),
+                        qPrintable(ProductInfo::version()));
             return 0;
         }
         if (argument == "--help" || argument == "-h") {
@@ -67,15 +67,15 @@ int runPlayer(int argc, char **argv)
     DiagnosticLog::install();
     MemoryPolicy::apply();
 
-    // 1. The toolkit. The libmpv picture is drawn with OpenGL, so the scene graph must use it.
+    // The libmpv picture is drawn with OpenGL, so the scene graph must use it.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));
     QGuiApplication::setApplicationName(QStringLiteral("VelmoraPlayer"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("VelMora Player"));
+    QGuiApplication::setApplicationDisplayName(ProductInfo::title());
     // Wayland desktops find the installed entry, and so the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora-player"));
-    QGuiApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    QGuiApplication::setApplicationVersion(ProductInfo::version());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // libmpv refuses to create a core under a locale whose decimal mark is not ".".
     std::setlocale(LC_NUMERIC, "C");
@@ -93,14 +93,13 @@ int runPlayer(int argc, char **argv)
         return 2;
     }
 
-    // 2. libmpv. Loading it (with the decoders it brings) is start-up's longest step of its own,
-    // so it runs while the interface loads; the window is shown only once it has succeeded.
+    // Loading libmpv (with the decoders it brings) is start-up's longest step of its own, so it
+    // runs while the interface loads; the window is shown only once it has succeeded.
     QFuture<MpvLibrary::LoadResult> mpvLoading = QtConcurrent::run(&MpvLibrary::load);
 
-    // 4. Window management.
     WindowManager windows;
 
-    // 6. The interface: title, theme and first page come from Main.qml.
+    // Title, theme and first page come from Main.qml.
     loadFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     AppContext context(*loaded.settings);
@@ -123,7 +122,7 @@ int runPlayer(int argc, char **argv)
                 QCoreApplication::exit(3);
                 return;
             }
-            // 3. The libVLC bridge from the program's own folder, with its event port.
+            // The libVLC bridge from the program's own folder, with its event port.
             QString bridgeError;
             if (!VlcBridge::load(programFolder, &bridgeError)) {
                 qCCritical(lcVlc).noquote() << bridgeError;
@@ -133,9 +132,9 @@ int runPlayer(int argc, char **argv)
             context.window().setWindow(window);
             if (UiTrace::enabled())
                 new UiTrace(window, *context.navigator(), *context.messages(), window);
-            // 5. Prepared alongside the interface; nothing waits for it.
+            // Prepared alongside the interface; nothing waits for it.
             windows.prepareWindow(window);
-            // 7. The intro, then the shell when an account is saved.
+            // The intro, then the shell when an account is saved.
             context.openFirstScreen();
         },
         Qt::QueuedConnection);

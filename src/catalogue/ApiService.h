@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/BootstrapConfig.h"
+#include "platform/ProductInfo.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -17,7 +18,7 @@ class ApiService
 public:
     // The DNS entry the login screen and the main shell ask about.
     static inline const QString dnsEntryName = QStringLiteral("server1");
-    static inline const QString programVersion = QStringLiteral("1.0.0");
+    static inline const QString programVersion = ProductInfo::version();
 
     // An empty `vendorEndpoint` means there is no vendor service: nothing is requested.
     ApiService(HttpClient &http, QString vendorEndpoint,

@@ -8,6 +8,7 @@
 #include "catalogue/TextBlock.h"
 #include "platform/HttpClient.h"
 #include "platform/MemoryPolicy.h"
+#include "platform/QtArrays.h"
 
 #include <QStringBuilder>
 #include <deque>
@@ -29,22 +30,6 @@ using PanelJson::Values;
 const qsizetype bodyPadding = HttpClient::kBodyPadding;
 static_assert(HttpClient::kBodyPadding >= qsizetype(simdjson::SIMDJSON_PADDING));
 
-QString resolveArtworkUrl(const QString &raw, const QString &serverUrl, const QString &fallback)
-{
-    if (raw.startsWith(u"http://") || raw.startsWith(u"https://"))
-        return raw;
-    if (raw.startsWith(u'/'))
-        return serverUrl % raw;
-    if (!raw.isEmpty())
-        return serverUrl % u'/' % raw;
-    return fallback;
-}
-
-QString placeholderArtwork(const QString &placeholderImageEndpoint, const QString &seed)
-{
-    return placeholderImageEndpoint % u"/seed/" % seed % u"/300/450";
-}
-
 namespace {
 
 // Shared by every record of a list, so a 300,000-row answer holds one copy of each.
@@ -58,10 +43,43 @@ bool startsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool isHttpUrl(std::string_view text)
+bool startsWith(QStringView text, std::string_view prefix)
+{
+    return text.startsWith(QLatin1StringView(prefix.data(), qsizetype(prefix.size())));
+}
+
+template<typename Text> bool isHttpUrl(const Text &text)
 {
     return startsWith(text, "http://") || startsWith(text, "https://");
 }
+
+// The artwork rules, on a non-empty raw text of either kind (a QString, or UTF-8 from an answer):
+// `make` is given the parts of the URL. http(s) URLs stay as they are; a path is made absolute
+// on the server's address.
+template<typename Text, typename Make>
+auto artworkParts(const Text &raw, const QString &serverUrl, Make make)
+{
+    if (isHttpUrl(raw))
+        return make(raw);
+    if (startsWith(raw, "/"))
+        return make(serverUrl, raw);
+    return make(serverUrl, u"/", raw);
+}
+
+// The 300 by 450 placeholder picture for a seed given in parts.
+template<typename Make, typename... Seed>
+auto placeholderParts(const QString &placeholderImageEndpoint, Make make, const Seed &...seed)
+{
+    return make(placeholderImageEndpoint, u"/seed/", seed..., u"/300/450");
+}
+
+// The parts in one QString.
+constexpr auto joinedParts = [](const auto &...parts) {
+    QString text;
+    text.reserve((QStringView(parts).size() + ...));
+    (text.append(QStringView(parts)), ...);
+    return text;
+};
 
 // What every row of one list shares.
 struct ListContext
@@ -84,11 +102,8 @@ int addArtwork(TextBlock &texts, std::string_view raw, const QString &serverUrl)
 {
     if (raw.empty())
         return noText;
-    if (isHttpUrl(raw))
-        return texts.add(raw);
-    if (raw.front() == '/')
-        return texts.add(serverUrl, raw);
-    return texts.add(serverUrl, u"/", raw);
+    return artworkParts(raw, serverUrl,
+                        [&texts](const auto &...parts) { return texts.add(parts...); });
 }
 
 int orElse(int text, int fallback)
@@ -102,7 +117,9 @@ int orPlaceholder(int artwork, TextBlock &texts, const ListContext &list, QStrin
 {
     if (artwork != noText)
         return artwork;
-    return texts.add(list.context.placeholderImageEndpoint, u"/seed/", seedPrefix, id, u"/300/450");
+    return placeholderParts(
+        list.context.placeholderImageEndpoint,
+        [&texts](const auto &...parts) { return texts.add(parts...); }, seedPrefix, id);
 }
 
 // The texts a row's record is built from, kept until it is built (possibly on another thread).
@@ -505,26 +522,21 @@ QList<ContentItem> joinedNewestFirst(std::deque<Segment<ContentItem>> segments)
     // Every place is written by one job, with a record moved there; the list takes the places
     // once all are filled.
     const auto count = qsizetype(order.size());
-    QArrayDataPointer<ContentItem> places(QTypedArrayData<ContentItem>::allocate(count));
-    Q_CHECK_PTR(count == 0 || places.data());
-    MemoryPolicy::adviseLargePages(places.data(), size_t(count) * sizeof(ContentItem));
-    ContentItem *const to = places.data();
-    const auto moveRange = [&order, &starts, to](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) {
-            const qint64 at = order[i].second;
-            new (to + i) ContentItem(std::move(starts[size_t(at >> 32)][at & 0xffffffff]));
-        }
-    };
-    {
+    return QtArrays::listFilledInPlace<ContentItem>(count, [&](ContentItem *to) {
+        MemoryPolicy::adviseLargePages(to, size_t(count) * sizeof(ContentItem));
+        const auto moveRange = [&order, &starts, to](size_t first, size_t end) {
+            for (size_t i = first; i < end; ++i) {
+                const qint64 at = order[i].second;
+                new (to + i) ContentItem(std::move(starts[size_t(at >> 32)][at & 0xffffffff]));
+            }
+        };
         JobShare jobs(count >= joinSharedFrom ? maxHelpers : 0);
         for (size_t first = 0; first < order.size(); first += joinRecordsPerJob)
             jobs.add([&moveRange, first, end = std::min(order.size(), first + joinRecordsPerJob)] {
                 moveRange(first, end);
             });
         jobs.finish();
-    }
-    places.size = count;
-    return QList<ContentItem>(std::move(places));
+    });
 }
 
 template<typename Row, typename ReadRow, typename BuildRow>
@@ -541,6 +553,18 @@ MappingResult<QList<ContentItem>> mapStreams(const QByteArray &body, const ListC
 }
 
 } // namespace
+
+QString resolveArtworkUrl(const QString &raw, const QString &serverUrl, const QString &fallback)
+{
+    if (raw.isEmpty())
+        return fallback;
+    return artworkParts(raw, serverUrl, joinedParts);
+}
+
+QString placeholderArtwork(const QString &placeholderImageEndpoint, const QString &seed)
+{
+    return placeholderParts(placeholderImageEndpoint, joinedParts, seed);
+}
 
 MappingResult<QList<ContentItem>> mapLiveStreams(const QByteArray &body,
                                                  const MappingContext &context)

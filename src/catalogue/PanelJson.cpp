@@ -1,6 +1,7 @@
 #include "catalogue/PanelJson.h"
 
 #include "catalogue/PanelText.h"
+#include "platform/QtArrays.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -397,9 +398,8 @@ Document::Document(const QByteArray &body)
     const char *start = body.constData() + skipped;
     const auto size = size_t(body.size()) - skipped;
     // Parse in place when the caller reserved the padding; otherwise one padded copy. The room
-    // after the bytes is what counts (capacity() also counts room freed at the front); reading
-    // it through data_ptr() neither detaches nor changes the array.
-    const auto room = size_t(const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd());
+    // after the bytes is what counts.
+    const auto room = size_t(QtArrays::roomAtEnd(body));
     if (room >= simdjson::SIMDJSON_PADDING) {
         m_error = m_parser->iterate(start, size, size + room).get(m_document);
     } else {

@@ -8,7 +8,7 @@ void TextBlock::write()
     qsizetype capacity = m_textCount; // each text's terminator, as every QString's own data ends
     for (int i = 0; i < m_partCount; ++i)
         capacity += m_parts[size_t(i)].size;
-    m_block = QString::DataPointer(QTypedArrayData<char16_t>::allocate(capacity));
+    m_block.allocate(capacity);
     char16_t *const begin = m_block.data();
     char16_t *out = begin;
     int part = 0;
@@ -47,9 +47,8 @@ char16_t *TextBlock::write(const Part &part, char16_t *out)
 QString TextBlock::text(int index)
 {
     Q_ASSERT(index >= 0 && index < m_textCount);
-    if (!m_block.d_ptr())
+    if (!m_block.isAllocated())
         write();
     const Span span = m_spans[size_t(index)];
-    m_block.d_ptr()->ref();
-    return QString(QString::DataPointer(m_block.d_ptr(), m_block.data() + span.start, span.size));
+    return m_block.text(span.start, span.size);
 }

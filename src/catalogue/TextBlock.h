@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/QtArrays.h"
+
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
@@ -29,7 +31,7 @@ public:
     template<typename... Parts> int add(const Parts &...parts)
     {
         Q_ASSERT(m_textCount < maxTexts && m_partCount + int(sizeof...(parts)) <= maxParts);
-        Q_ASSERT(m_block.d_ptr() == nullptr);
+        Q_ASSERT(!m_block.isAllocated());
         (note(parts), ...);
         m_textEnds[size_t(m_textCount)] = m_partCount;
         return m_textCount++;
@@ -76,5 +78,5 @@ private:
     std::array<Span, maxTexts> m_spans{};
     int m_partCount = 0;
     int m_textCount = 0;
-    QString::DataPointer m_block;
+    QtArrays::SharedText m_block;
 };

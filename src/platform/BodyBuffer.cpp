@@ -1,6 +1,7 @@
 #include "platform/BodyBuffer.h"
 
 #include "platform/MemoryPolicy.h"
+#include "platform/QtArrays.h"
 
 #include <algorithm>
 
@@ -12,8 +13,8 @@ constexpr qsizetype kFirstBlockBytes = 64 * 1024;
 constexpr qsizetype kLargestBlockBytes = 8 * 1024 * 1024;
 
 // Large pages cover only whole, aligned 2 MiB ranges, so a large block starts on such a boundary
-// (the memory before it is never touched). Written one 4 KiB page at a time, a 147 MB body cost
-// about 10 µs a page on a virtual machine of ours; in large pages, a tenth of the time.
+// (the memory before it is never touched). A large body is written much faster into large pages
+// than one small page at a time (bench/README.md).
 constexpr qsizetype kLargePage = 2 * 1024 * 1024;
 
 QByteArray emptyBlock(qsizetype capacity)
@@ -23,19 +24,14 @@ QByteArray emptyBlock(qsizetype capacity)
         block.reserve(capacity);
         return block;
     }
-    auto [header, start] = QTypedArrayData<char>::allocate(capacity + kLargePage);
-    Q_CHECK_PTR(start);
-    const auto aligned = (quintptr(start) + quintptr(kLargePage) - 1) & ~quintptr(kLargePage - 1);
-    char *const data = start + (aligned - quintptr(start));
-    MemoryPolicy::adviseLargePages(data, std::size_t(capacity));
-    // The space before `data` counts as room at the front, as after a removal from it.
-    return QByteArray(QByteArray::DataPointer(header, data, 0));
-}
-
-// What can be appended without moving the block (capacity() also counts room at the front).
-qsizetype roomAtEnd(QByteArray &block)
-{
-    return block.data_ptr().freeSpaceAtEnd();
+    // The space before the aligned start counts as room at the front, as after a removal.
+    return QtArrays::emptyBytesPlaced(capacity + kLargePage, [capacity](char *start) {
+        const auto aligned =
+            (quintptr(start) + quintptr(kLargePage) - 1) & ~quintptr(kLargePage - 1);
+        char *const data = start + (aligned - quintptr(start));
+        MemoryPolicy::adviseLargePages(data, std::size_t(capacity));
+        return data;
+    });
 }
 
 } // namespace
@@ -71,7 +67,9 @@ void BodyBuffer::startBlock(qsizetype more)
 
 qsizetype BodyBuffer::roomLeft()
 {
-    return m_blocks.empty() ? 0 : std::max(qsizetype(0), roomAtEnd(m_blocks.back()) - m_padding);
+    return m_blocks.empty()
+               ? 0
+               : std::max(qsizetype(0), QtArrays::roomAtEnd(m_blocks.back()) - m_padding);
 }
 
 QByteArray BodyBuffer::joined(qsizetype capacity)

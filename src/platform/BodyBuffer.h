@@ -5,9 +5,7 @@
 
 // An answer's body as it arrives, kept in blocks that never move, and handed over whole at the
 // end. Growing one buffer in place instead (the C library remaps a large block to a new address
-// as it grows) left every page it moved slow to reach the first time after: on a virtual machine
-// of ours, the first pass over a 147 MB body grown that way took 0.17 s, against 0.02 s for the
-// same body written where it stays.
+// as it grows) left every page it moved slow to reach the first time after (bench/README.md).
 //
 // Blocks double in size up to a bound, so what is allocated ahead of the bytes received stays
 // small. A declared length is only a hint: once half of it has arrived, the rest goes straight

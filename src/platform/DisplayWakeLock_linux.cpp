@@ -1,5 +1,6 @@
 #include "DiagnosticLog.h"
 #include "DisplayWakeLock.h"
+#include "platform/ProductInfo.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -46,7 +47,7 @@ private:
         if (!bus.isConnected())
             return;
         QDBusMessage message = call(QStringLiteral("Inhibit"));
-        message << QStringLiteral("VelMora Player") << QStringLiteral("Reproduciendo video");
+        message << ProductInfo::title() << QStringLiteral("Reproduciendo video");
         m_pending = true;
         auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, 5000));
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,

@@ -28,18 +28,20 @@ class TestIntroScreen : public QObject
     Q_OBJECT
 
     // A screen over `factory` whose account check answers `saved`, counting the checks.
-    std::unique_ptr<IntroScreen> makeScreen(FakeEngineFactory &factory, bool saved,
-                                            int *checks = nullptr, QString url = kIntro)
+    std::unique_ptr<IntroScreen>
+    makeScreen(FakeEngineFactory &factory, bool saved, int *checks = nullptr, QString url = kIntro,
+               std::chrono::milliseconds timeLimit = std::chrono::milliseconds(50))
     {
-        auto screen = std::make_unique<IntroScreen>(url, factory, [saved, checks] {
-            return [](bool answer, int *count) -> QCoro::Task<bool> {
-                if (count)
-                    ++*count;
-                co_return answer;
-            }(saved, checks);
-        });
-        screen->timeLimit = std::chrono::milliseconds(50);
-        return screen;
+        return std::make_unique<IntroScreen>(
+            url, factory,
+            [saved, checks] {
+                return [](bool answer, int *count) -> QCoro::Task<bool> {
+                    if (count)
+                        ++*count;
+                    co_return answer;
+                }(saved, checks);
+            },
+            IntroScreen::Timings{timeLimit});
     }
 
     static void fire(IntroScreen &screen, FakeMpvEngine &engine, Event event)
@@ -83,9 +85,9 @@ private Q_SLOTS:
         QFETCH(Event, second);
         FakeEngineFactory factory;
         int checks = 0;
-        auto screen = makeScreen(factory, false, &checks);
         const bool timed = first == Event::Timer || second == Event::Timer;
-        screen->timeLimit = std::chrono::milliseconds(timed ? 0 : 60000);
+        auto screen = makeScreen(factory, false, &checks, kIntro,
+                                 std::chrono::milliseconds(timed ? 0 : 60000));
         QSignalSpy finished(screen.get(), &IntroScreen::finished);
         screen->start();
         QCOMPARE(factory.mpvMade.size(), 1);

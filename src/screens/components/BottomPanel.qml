@@ -28,9 +28,9 @@ T.Popup {
     modal: true
     focus: true
     topPadding: 10
-    bottomPadding: 24
-    leftPadding: 24
-    rightPadding: 24
+    bottomPadding: Theme.spacingXLarge
+    leftPadding: Theme.spacingXLarge
+    rightPadding: Theme.spacingXLarge
     closePolicy: dismissOnOutsideClick ? T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
                                        : T.Popup.NoAutoClose
 
@@ -60,16 +60,16 @@ T.Popup {
     background: Item {
         BoxShadow {
             anchors.fill: parent
-            radius: 16
+            radius: Theme.radiusXLarge
             blur: 24
-            color: Qt.rgba(0, 0, 0, 0.7)
+            color: Theme.shade
         }
 
         // Rounded at the top only: the bottom corners lie below the window's edge.
         Rectangle {
             anchors.fill: parent
             anchors.bottomMargin: -16
-            radius: 16
+            radius: Theme.radiusXLarge
             color: Theme.dialog
             border.width: 1
             border.color: Theme.white6
@@ -88,7 +88,7 @@ T.Popup {
             id: column
 
             anchors.fill: parent
-            spacing: 12
+            spacing: Theme.spacingMedium
 
             Rectangle {
                 Layout.alignment: Qt.AlignHCenter
@@ -106,7 +106,7 @@ T.Popup {
                 textFormat: Text.PlainText
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
                 wrapMode: Text.Wrap
             }
@@ -116,7 +116,7 @@ T.Popup {
 
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                spacing: 4
+                spacing: Theme.spacingXSmall
             }
         }
     }

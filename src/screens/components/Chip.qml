@@ -12,7 +12,7 @@ Rectangle {
     property bool selected: false
     property bool locked: false
     property bool compact: false
-    property int fontSize: 12
+    property int fontSize: Theme.fontSmall
     property color idleColor: Theme.white6
     property color hoverColor: Theme.white12
     property bool showFocus: activeFocus
@@ -21,8 +21,9 @@ Rectangle {
 
     implicitWidth: row.implicitWidth + 28
     implicitHeight: compact ? 28 : 34
-    radius: 16
+    radius: Theme.radiusXLarge
     activeFocusOnTab: true
+    Accessible.name: text
     color: showFocus ? Theme.white24 : selected ? Theme.accent : (hover.hovered ? hoverColor : idleColor)
     border.width: selected ? 1.5 : 0
     border.color: "white"
@@ -50,7 +51,7 @@ Rectangle {
         id: row
 
         anchors.centerIn: parent
-        spacing: 4
+        spacing: Theme.spacingXSmall
 
         Icon {
             anchors.verticalCenter: parent.verticalCenter

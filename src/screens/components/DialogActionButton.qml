@@ -38,7 +38,7 @@ T.AbstractButton {
                                : root.showFocus ? root.focusedLabelColor
                                                 : root.primary ? Theme.text : Theme.textSecondary
         font.family: Theme.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBody
         font.bold: true
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
@@ -54,7 +54,7 @@ T.AbstractButton {
     background: Item {
         BoxShadow {
             anchors.fill: parent
-            radius: 8
+            radius: Theme.radiusMedium
             blur: 8
             offsetY: 3
             color: Qt.rgba(0, 0, 0, 0.6)
@@ -69,7 +69,7 @@ T.AbstractButton {
 
         Rectangle {
             anchors.fill: parent
-            radius: 8
+            radius: Theme.radiusMedium
             color: !root.available ? Theme.white12
                                    : root.showFocus ? root.focusedBackground
                                                     : root.primary ? (root.down ? Qt.darker(Theme.accent, 1.2) : Theme.accent)

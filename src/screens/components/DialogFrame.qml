@@ -30,7 +30,7 @@ T.Popup {
     width: Math.min(preferredWidth, (parent ? parent.width : preferredWidth) - 48)
     modal: true
     focus: true
-    padding: 24
+    padding: Theme.spacingXLarge
     closePolicy: dismissOnOutsideClick ? T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
                                        : T.Popup.NoAutoClose
 
@@ -70,15 +70,15 @@ T.Popup {
     background: Item {
         BoxShadow {
             anchors.fill: parent
-            radius: 16
+            radius: Theme.radiusXLarge
             blur: 24
             offsetY: 8
-            color: Qt.rgba(0, 0, 0, 0.7)
+            color: Theme.shade
         }
 
         Rectangle {
             anchors.fill: parent
-            radius: 16
+            radius: Theme.radiusXLarge
             color: Theme.dialog
             border.width: 1
             border.color: Theme.white6
@@ -97,7 +97,7 @@ T.Popup {
             id: column
 
             anchors.fill: parent
-            spacing: 16
+            spacing: Theme.spacingLarge
 
             RowLayout {
                 Layout.fillWidth: true
@@ -142,15 +142,15 @@ T.Popup {
                 // Dialogs of a fixed height give the spare room to their content.
                 Layout.fillHeight: true
                 visible: children.length > 0
-                spacing: 12
+                spacing: Theme.spacingMedium
             }
 
             Row {
                 id: buttonRow
 
                 Layout.alignment: Qt.AlignRight
-                Layout.topMargin: 4
-                spacing: 8
+                Layout.topMargin: Theme.spacingXSmall
+                spacing: Theme.spacingSmall
                 visible: children.length > 0
             }
         }

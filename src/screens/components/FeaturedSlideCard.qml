@@ -25,7 +25,7 @@ Item {
     readonly property bool artworkReady: picture.ready
     readonly property url artworkUrl: picture.currentUrl
     readonly property bool ratingShown: ratingBadge.visible
-    readonly property string ratingText: Artwork.formatRating(rating)
+    readonly property string ratingText: ratingBadge.ratingText
 
     signal activated
 
@@ -55,8 +55,8 @@ Item {
         property real verticalMargin: root.isCurrent ? 10 : 25
 
         anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
+        anchors.leftMargin: Theme.spacingSmall
+        anchors.rightMargin: Theme.spacingSmall
         anchors.topMargin: verticalMargin
         anchors.bottomMargin: verticalMargin
 
@@ -73,7 +73,7 @@ Item {
             color: Qt.rgba(0, 0, 0, 0.6)
             blur: 15
             offsetY: 10
-            radius: 16
+            radius: Theme.radiusXLarge
             cutOut: true
             opacity: root.isCurrent ? 1 : 0
 
@@ -94,7 +94,7 @@ Item {
                 id: picture
 
                 anchors.fill: parent
-                radius: 12
+                radius: Theme.radiusLarge
                 source: root.imageUrl
                 seedId: root.slideId
                 shape: Artwork.Slide
@@ -107,7 +107,7 @@ Item {
             // Shade for the title: black at the left edge, clear from 60 % of the width on.
             Rectangle {
                 anchors.fill: parent
-                radius: 12
+                radius: Theme.radiusLarge
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop {
@@ -124,8 +124,8 @@ Item {
             Item {
                 anchors.top: parent.top
                 anchors.left: parent.left
-                anchors.topMargin: 16
-                anchors.leftMargin: 16
+                anchors.topMargin: Theme.spacingLarge
+                anchors.leftMargin: Theme.spacingLarge
                 width: sponsorBadge.width
                 height: sponsorBadge.height
                 visible: root.isSponsor
@@ -135,7 +135,7 @@ Item {
                     color: Qt.rgba(0, 0, 0, 0.45)
                     blur: 4
                     offsetY: 2
-                    radius: 4
+                    radius: Theme.radiusSmall
                 }
 
                 Rectangle {
@@ -143,7 +143,7 @@ Item {
 
                     width: sponsorRow.implicitWidth + 20
                     height: sponsorRow.implicitHeight + 10
-                    radius: 4
+                    radius: Theme.radiusSmall
                     color: Theme.accent
 
                     Row {
@@ -164,7 +164,7 @@ Item {
                             textFormat: Text.PlainText
                             color: Theme.text
                             font.family: Theme.fontFamily
-                            font.pixelSize: 11
+                            font.pixelSize: Theme.fontBadge
                             font.bold: true
                             font.letterSpacing: 0.5
                         }
@@ -177,15 +177,15 @@ Item {
 
                 anchors.top: parent.top
                 anchors.right: parent.right
-                anchors.margins: 16
+                anchors.margins: Theme.spacingLarge
                 visible: root.rating > 0 && !root.isSponsor
                 rating: root.rating
                 starSize: 18
                 gap: 4
-                fontSize: 14
+                fontSize: Theme.fontBody
                 horizontalPadding: 10
                 verticalPadding: 5
-                radius: 8
+                radius: Theme.radiusMedium
                 border.width: 1
                 border.color: Theme.white24
             }
@@ -207,7 +207,7 @@ Item {
                 textFormat: Text.PlainText
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 28
+                font.pixelSize: Theme.fontDisplay
                 font.bold: true
                 wrapMode: Text.Wrap
                 maximumLineCount: 4
@@ -217,7 +217,7 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            radius: 16
+            radius: Theme.radiusXLarge
             color: "transparent"
             border.width: box.borderWidth
             border.color: Theme.accent

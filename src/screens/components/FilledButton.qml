@@ -17,10 +17,11 @@ T.AbstractButton {
 
     implicitWidth: Math.max(120, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 48
-    leftPadding: 24
-    rightPadding: 24
+    leftPadding: Theme.spacingXLarge
+    rightPadding: Theme.spacingXLarge
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
+    Accessible.name: text
 
     // Space goes through the same gate as Enter, so nothing presses a busy button.
     ActivationKeys.space: true
@@ -46,7 +47,7 @@ T.AbstractButton {
             id: label
 
             anchors.centerIn: parent
-            spacing: 8
+            spacing: Theme.spacingSmall
             visible: !root.busy
 
             Icon {

@@ -20,11 +20,14 @@ TextField {
     selectionColor: Theme.accent
     selectedTextColor: Theme.text
     font.family: Theme.fontFamily
-    font.pixelSize: compact ? 14 : 16
-    leftPadding: iconName.length > 0 ? (compact ? 38 : 46) : 16
-    rightPadding: 16
+    font.pixelSize: compact ? Theme.fontBody : Theme.fontBodyLarge
+    leftPadding: iconName.length > 0 ? (compact ? 38 : 46) : Theme.spacingLarge
+    rightPadding: Theme.spacingLarge
     topPadding: compact ? 10 : 14
     bottomPadding: compact ? 10 : 14
+    // The placeholder says what the field is for; a caller whose placeholder is an example names
+    // it instead.
+    Accessible.name: placeholderText
 
     ActivationKeys.enabled: enterShowsKeyboard
     ActivationKeys.onActivated: {
@@ -34,14 +37,14 @@ TextField {
     }
 
     background: Rectangle {
-        radius: 12
+        radius: Theme.radiusLarge
         color: root.showFocus ? Theme.white10 : Theme.white8
         border.width: root.showFocus ? 2 : 0
         border.color: Theme.focusRing
 
         Icon {
             anchors.left: parent.left
-            anchors.leftMargin: root.compact ? 12 : 16
+            anchors.leftMargin: root.compact ? Theme.spacingMedium : Theme.spacingLarge
             anchors.verticalCenter: parent.verticalCenter
             visible: root.iconName.length > 0
             name: root.iconName

@@ -18,7 +18,7 @@ Rectangle {
     property real iconSize: 22
     property int labelSize: 15
     property real labelOpacity: 1
-    property real leftPadding: 16
+    property real leftPadding: Theme.spacingLarge
     readonly property alias hovered: hover.hovered
 
     signal activated
@@ -87,7 +87,7 @@ Rectangle {
 
     Icon {
         anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.rightMargin: Theme.spacingLarge
         anchors.verticalCenter: parent.verticalCenter
         visible: root.selected && root.showCheck
         name: "check"

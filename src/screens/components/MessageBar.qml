@@ -91,8 +91,8 @@ T.Popup {
             anchors.left: mark.visible ? mark.right : parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.leftMargin: mark.visible ? 12 : 24
-            anchors.rightMargin: 24
+            anchors.leftMargin: mark.visible ? Theme.spacingMedium : Theme.spacingXLarge
+            anchors.rightMargin: Theme.spacingXLarge
             text: root.messages ? root.messages.text : ""
             textFormat: Text.PlainText
             color: Theme.text

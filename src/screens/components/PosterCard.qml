@@ -74,7 +74,7 @@ Item {
 
             anchors.fill: parent
             // The gap to the next card of a row.
-            anchors.rightMargin: 8
+            anchors.rightMargin: Theme.spacingSmall
 
             // The glow is made the first time the card is highlighted: a row of cards appears in
             // one frame, and most are never highlighted.
@@ -112,7 +112,7 @@ Item {
                     id: picture
 
                     anchors.fill: parent
-                    radius: 4
+                    radius: Theme.radiusSmall
                     source: root.posterUrl
                     seedId: root.itemId
                     shape: Artwork.Poster
@@ -127,7 +127,7 @@ Item {
 
                     anchors.top: parent.top
                     anchors.right: parent.right
-                    anchors.margins: 4
+                    anchors.margins: Theme.spacingXSmall
                     visible: root.rating > 0
                     rating: root.rating
                 }
@@ -137,7 +137,7 @@ Item {
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     height: titleLine.height + 8 + titleLine.anchors.bottomMargin - 4
-                    radius: 4
+                    radius: Theme.radiusSmall
                     gradient: Gradient {
                         GradientStop {
                             position: 0
@@ -155,13 +155,13 @@ Item {
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
-                        anchors.margins: 4
+                        anchors.margins: Theme.spacingXSmall
                         // Room for the progress line below it.
-                        anchors.bottomMargin: root.progress > 0 ? 12 : 4
+                        anchors.bottomMargin: root.progress > 0 ? Theme.spacingMedium : Theme.spacingXSmall
                         height: implicitHeight
                         text: root.title
                         highlighted: root.highlighted
-                        pixelSize: 10
+                        pixelSize: Theme.fontCaption
                         fontWeight: Font.DemiBold
                     }
                 }

@@ -9,7 +9,7 @@ Rectangle {
     property real starSize: 10
     property real gap: 2
     property int fontSize: 9
-    property real horizontalPadding: 4
+    property real horizontalPadding: Theme.spacingXSmall
     property real verticalPadding: 2
 
     readonly property string ratingText: Artwork.formatRating(rating)

@@ -10,7 +10,7 @@ Item {
     property string text
     property bool highlighted: false
     property color color: Theme.text
-    property int pixelSize: 10
+    property int pixelSize: Theme.fontCaption
     property int fontWeight: Font.DemiBold
 
     // The loop is on; it ends by itself when the line fits.

@@ -57,6 +57,17 @@ class Theme : public QObject
     Q_PROPERTY(int fontDisplay READ fontDisplay CONSTANT)
     Q_PROPERTY(int fontSubtitle READ fontSubtitle CONSTANT)
 
+    // Space between and around things, and corner radii.
+    Q_PROPERTY(int spacingXSmall READ spacingXSmall CONSTANT)
+    Q_PROPERTY(int spacingSmall READ spacingSmall CONSTANT)
+    Q_PROPERTY(int spacingMedium READ spacingMedium CONSTANT)
+    Q_PROPERTY(int spacingLarge READ spacingLarge CONSTANT)
+    Q_PROPERTY(int spacingXLarge READ spacingXLarge CONSTANT)
+    Q_PROPERTY(int radiusSmall READ radiusSmall CONSTANT)
+    Q_PROPERTY(int radiusMedium READ radiusMedium CONSTANT)
+    Q_PROPERTY(int radiusLarge READ radiusLarge CONSTANT)
+    Q_PROPERTY(int radiusXLarge READ radiusXLarge CONSTANT)
+
     // Layout rules.
     Q_PROPERTY(int compactHeightLimit READ compactHeightLimit CONSTANT)
     Q_PROPERTY(int railCompactHeightLimit READ railCompactHeightLimit CONSTANT)
@@ -113,6 +124,16 @@ public:
     static int fontHeadline() { return 22; }
     static int fontDisplay() { return 28; }
     static int fontSubtitle() { return 32; }
+
+    static int spacingXSmall() { return 4; }
+    static int spacingSmall() { return 8; }
+    static int spacingMedium() { return 12; }
+    static int spacingLarge() { return 16; }
+    static int spacingXLarge() { return 24; }
+    static int radiusSmall() { return 4; }
+    static int radiusMedium() { return 8; }
+    static int radiusLarge() { return 12; }
+    static int radiusXLarge() { return 16; }
 
     static int compactHeightLimit() { return 450; }
     static int railCompactHeightLimit() { return 500; }

@@ -61,7 +61,7 @@ DialogFrame {
     }
 
     Row {
-        spacing: 8
+        spacing: Theme.spacingSmall
 
         Repeater {
             id: tabs
@@ -85,7 +85,6 @@ DialogFrame {
                 text: tab.modelData.label
                 selected: root.kind === tab.modelData.kind
                 Accessible.role: Accessible.PageTab
-                Accessible.name: text
                 onActivated: root.kind = tab.modelData.kind
             }
         }
@@ -103,7 +102,7 @@ DialogFrame {
             text: "No hay resultados."
             color: Theme.textHint
             font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
         }
 
         Flickable {
@@ -167,7 +166,7 @@ DialogFrame {
                             elide: Text.ElideRight
                             color: Theme.text
                             font.family: Theme.fontFamily
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.fontBody
                         }
                     }
                 }

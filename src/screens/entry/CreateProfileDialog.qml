@@ -54,7 +54,7 @@ DialogFrame {
     }
 
     Text {
-        Layout.topMargin: 4
+        Layout.topMargin: Theme.spacingXSmall
         text: "Elige un avatar:"
         color: Theme.textSecondary
         font.family: Theme.fontFamily

@@ -20,6 +20,8 @@ LoginScreen::LoginScreen(Services services, QObject *parent)
 QCoro::Task<> LoginScreen::open()
 {
     QPointer<LoginScreen> self(this);
+    // The terms do not wait for the vendor: its host may accept and never answer.
+    QCoro::Task<> terms = checkTerms();
     QCoro::Task<BootstrapConfig> request =
         m_services.vendor.fetchBootstrapConfig(ApiService::dnsEntryName);
     const BootstrapConfig bootstrap = co_await std::move(request);
@@ -32,7 +34,6 @@ QCoro::Task<> LoginScreen::open()
         m_announcement = announcement.isString() ? announcement.toString() : QString();
         Q_EMIT stateChanged();
     }
-    QCoro::Task<> terms = checkTerms();
     co_await std::move(terms);
 }
 

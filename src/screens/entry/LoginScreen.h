@@ -64,7 +64,8 @@ public:
     QString logoUrl() const { return m_services.logoUrl; }
     TermsScreen *terms() { return &m_terms; }
 
-    // Opening: the vendor's answer (proposed address, announcement) and the terms flag.
+    // Opening: the terms flag and, alongside, the vendor's answer (proposed address,
+    // announcement).
     QCoro::Task<> open();
     // The view has drawn its first frame: the terms may open now.
     Q_INVOKABLE void firstFrameDrawn();

@@ -59,7 +59,7 @@ FocusScope {
 
             anchors.centerIn: parent
             width: root.width > 500 ? 400 : root.width * 0.9
-            spacing: root.compact ? 10 : 16
+            spacing: root.compact ? 10 : Theme.spacingLarge
 
             Item {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -89,7 +89,7 @@ FocusScope {
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Velmora Player"
+                text: Product.name
                 color: Theme.text
                 font.family: Theme.fontFamily
                 font.pixelSize: root.compact ? Theme.fontTitle : Theme.fontHeadline
@@ -139,7 +139,6 @@ FocusScope {
                 enterShowsKeyboard: false
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 EnterKey.type: Qt.EnterKeyNext
-                Accessible.name: "Usuario"
                 Keys.onDownPressed: passwordField.forceActiveFocus()
                 Keys.onPressed: event => {
                     if (root.enterWithoutKeyboard(event))
@@ -163,8 +162,7 @@ FocusScope {
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoAutoUppercase
                                   | Qt.ImhNoPredictiveText
                 EnterKey.type: Qt.EnterKeyDone
-                rightPadding: eye.width + 8
-                Accessible.name: "Contraseña"
+                rightPadding: eye.width + Theme.spacingSmall
                 Keys.onUpPressed: userField.forceActiveFocus()
                 Keys.onDownPressed: signInButton.forceActiveFocus()
                 Keys.onPressed: event => {
@@ -179,7 +177,7 @@ FocusScope {
 
                     objectName: "eyeButton"
                     anchors.right: parent.right
-                    anchors.rightMargin: 4
+                    anchors.rightMargin: Theme.spacingXSmall
                     anchors.verticalCenter: parent.verticalCenter
                     iconName: root.screen.obscurePassword ? "visibility_off" : "visibility"
                     toolTipText: root.screen.obscurePassword ? "Mostrar contraseña"
@@ -196,7 +194,6 @@ FocusScope {
                 width: parent.width
                 text: "INICIAR SESIÓN"
                 busy: root.screen.busy
-                Accessible.name: text
                 Keys.onUpPressed: passwordField.forceActiveFocus()
                 onClicked: root.submit()
             }

@@ -80,8 +80,8 @@ FocusScope {
                 id: tileRow
 
                 // Room for the focus ring and glow inside the clipped row.
-                padding: root.compact ? 14 : 24
-                spacing: root.compact ? 8 : 16
+                padding: root.compact ? 14 : Theme.spacingXLarge
+                spacing: root.compact ? Theme.spacingSmall : Theme.spacingLarge
 
                 Repeater {
                     id: tiles

@@ -120,7 +120,7 @@ Item {
 
         objectName: "tileName"
         anchors.top: circle.bottom
-        anchors.topMargin: root.compact ? 8 : 12
+        anchors.topMargin: root.compact ? Theme.spacingSmall : Theme.spacingMedium
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.width
         horizontalAlignment: Text.AlignHCenter
@@ -129,7 +129,7 @@ Item {
         textFormat: Text.PlainText
         color: root.showFocus ? Theme.accent : Theme.textSecondary
         font.family: Theme.fontFamily
-        font.pixelSize: root.compact ? 13 : 16
+        font.pixelSize: root.compact ? 13 : Theme.fontBodyLarge
 
         Behavior on color {
             ColorAnimation {

@@ -43,7 +43,7 @@ FocusScope {
         text: "Ajustes"
         color: Theme.text
         font.family: Theme.fontFamily
-        font.pixelSize: root.compact ? 22 : 28
+        font.pixelSize: root.compact ? Theme.fontHeadline : Theme.fontDisplay
         font.bold: true
     }
 
@@ -53,9 +53,9 @@ FocusScope {
         objectName: "settingsMenu"
         x: root.margin
         anchors.top: title.bottom
-        anchors.topMargin: root.compact ? 12 : 24
+        anchors.topMargin: root.compact ? Theme.spacingMedium : Theme.spacingXLarge
         width: root.compact ? 180 : 250
-        spacing: 4
+        spacing: Theme.spacingXSmall
         focus: true
 
         Accessible.role: Accessible.List
@@ -101,7 +101,7 @@ FocusScope {
         id: divider
 
         anchors.left: menu.right
-        anchors.leftMargin: root.compact ? 12 : 24
+        anchors.leftMargin: root.compact ? Theme.spacingMedium : Theme.spacingXLarge
         anchors.top: menu.top
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.margin
@@ -114,7 +114,7 @@ FocusScope {
 
         objectName: "settingsPane"
         anchors.left: divider.right
-        anchors.leftMargin: root.compact ? 16 : 32
+        anchors.leftMargin: root.compact ? Theme.spacingLarge : 32
         anchors.right: parent.right
         anchors.rightMargin: root.margin
         anchors.top: menu.top
@@ -130,7 +130,7 @@ FocusScope {
             objectName: "accountSection"
             width: pane.width
             visible: root.settings.section === 0
-            spacing: 16
+            spacing: Theme.spacingLarge
 
             SectionTitle {
                 text: "Información de la Cuenta"
@@ -144,7 +144,7 @@ FocusScope {
 
             Column {
                 visible: root.settings.accountState === SettingsScreen.AccountFailed
-                spacing: 12
+                spacing: Theme.spacingMedium
 
                 BodyText {
                     objectName: "accountFailure"
@@ -168,14 +168,14 @@ FocusScope {
 
                     required property var modelData
 
-                    spacing: 12
+                    spacing: Theme.spacingMedium
 
                     Text {
                         width: 130
                         text: accountRow.modelData.label
                         color: Theme.textHint
                         font.family: Theme.fontFamily
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.fontBodyLarge
                     }
 
                     Text {
@@ -185,7 +185,7 @@ FocusScope {
                         color: accountRow.modelData.tone === SettingsScreen.Good ? Theme.success
                              : accountRow.modelData.tone === SettingsScreen.Bad ? Theme.accent : Theme.text
                         font.family: Theme.fontFamily
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.fontBodyLarge
                         font.bold: true
                     }
                 }
@@ -198,7 +198,7 @@ FocusScope {
             objectName: "parentalSection"
             width: pane.width
             visible: root.settings.section === 1
-            spacing: 16
+            spacing: Theme.spacingLarge
 
             SectionTitle {
                 text: "Control Parental"
@@ -278,7 +278,7 @@ FocusScope {
 
             Row {
                 visible: root.settings.pinSet
-                spacing: 12
+                spacing: Theme.spacingMedium
 
                 FilledButton {
                     id: modifyButton
@@ -309,7 +309,7 @@ FocusScope {
             objectName: "historySection"
             width: pane.width
             visible: root.settings.section === 2
-            spacing: 16
+            spacing: Theme.spacingLarge
 
             SectionTitle {
                 text: "Reiniciar Historial"
@@ -336,7 +336,7 @@ FocusScope {
             objectName: "updateSection"
             width: pane.width
             visible: root.settings.section === 3
-            spacing: 16
+            spacing: Theme.spacingLarge
 
             SectionTitle {
                 text: "Actualización de Software"
@@ -344,7 +344,7 @@ FocusScope {
 
             BodyText {
                 objectName: "versionLine"
-                text: "Velmora Player - Versión actual: " + root.settings.version
+                text: Product.name + " - Versión actual: " + root.settings.version
             }
 
             // There is no update service: the page says how updates arrive instead of
@@ -382,7 +382,7 @@ FocusScope {
                     text: "Esta versión no busca actualizaciones por sí sola: consulta a tu proveedor cuando quieras saber si hay una versión más reciente."
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontBody
                     lineHeight: 1.3
                     wrapMode: Text.Wrap
                 }
@@ -393,7 +393,7 @@ FocusScope {
     component SectionTitle: Text {
         color: Theme.text
         font.family: Theme.fontFamily
-        font.pixelSize: root.compact ? 18 : 22
+        font.pixelSize: root.compact ? Theme.fontTitle : Theme.fontHeadline
         font.bold: true
     }
 
@@ -429,6 +429,7 @@ FocusScope {
         text: "Esta acción borrará todo el contenido de \"Seguir Viendo\". No se puede deshacer."
         cancelText: "Cancelar"
         confirmText: "Sí, Borrar"
+        confirmFocusedLabelColor: Theme.accent
         dismissOnOutsideClick: true
         onAnswered: yes => {
             if (yes)

@@ -1,5 +1,6 @@
 #include "TermsScreen.h"
 
+#include "platform/ProductInfo.h"
 #include "state/TermsFlag.h"
 
 #include <QPointer>
@@ -11,37 +12,41 @@ TermsScreen::TermsScreen(TermsFlag &terms, QObject *parent)
 
 QString TermsScreen::legalHeading()
 {
-    return QStringLiteral("Aviso Legal y Política de Uso - Velmora Player");
+    return QStringLiteral("Aviso Legal y Política de Uso - ") + ProductInfo::name();
 }
 
 QString TermsScreen::legalText()
 {
     return QStringLiteral(
-        "1. NATURALEZA DE LA APLICACIÓN\n"
-        "Velmora Player es únicamente un reproductor de contenido multimedia digital. La "
-        "aplicación no incluye, aloja, distribuye ni vende contenido de ningún tipo: no se "
-        "suministra con canales, películas ni series.\n"
-        "\n"
-        "2. RESPONSABILIDAD DEL USUARIO\n"
-        "El contenido, las listas de reproducción y las credenciales de acceso los aporta "
-        "exclusivamente el usuario. Quien suministre el contenido que se reproduce a través de "
-        "la aplicación asume la plena responsabilidad sobre él.\n"
-        "\n"
-        "3. DERECHOS DE AUTOR (COPYRIGHT)\n"
-        "La aplicación no respalda la transmisión de material protegido por derechos de autor "
-        "sin el permiso expreso de quien sea titular de dichos derechos. Sus creadores se "
-        "desvinculan de cualquier uso indebido de la herramienta que infrinja la ley.\n"
-        "\n"
-        "4. SERVICIOS DE TERCEROS\n"
-        "Velmora Player no está afiliado a ningún proveedor de IPTV, servicio de transmisión de "
-        "contenido multimedia ni creador de contenido externo, y no se hace responsable de la "
-        "estabilidad del servicio del proveedor del usuario ni de sus interrupciones.\n"
-        "\n"
-        "Al iniciar sesión y utilizar la aplicación, el usuario acepta estos términos en su "
-        "totalidad y exime a los desarrolladores de Velmora Player de cualquier responsabilidad "
-        "legal.\n"
-        "\n"
-        ">> Usa la flecha ABAJO para leer y activar el botón Aceptar <<");
+               "1. NATURALEZA DE LA APLICACIÓN\n"
+               "%1 es únicamente un reproductor de contenido multimedia digital. La "
+               "aplicación no incluye, aloja, distribuye ni vende contenido de ningún tipo: no se "
+               "suministra con canales, películas ni series.\n"
+               "\n"
+               "2. RESPONSABILIDAD DEL USUARIO\n"
+               "El contenido, las listas de reproducción y las credenciales de acceso los aporta "
+               "exclusivamente el usuario. Quien suministre el contenido que se reproduce a través "
+               "de "
+               "la aplicación asume la plena responsabilidad sobre él.\n"
+               "\n"
+               "3. DERECHOS DE AUTOR (COPYRIGHT)\n"
+               "La aplicación no respalda la transmisión de material protegido por derechos de "
+               "autor "
+               "sin el permiso expreso de quien sea titular de dichos derechos. Sus creadores se "
+               "desvinculan de cualquier uso indebido de la herramienta que infrinja la ley.\n"
+               "\n"
+               "4. SERVICIOS DE TERCEROS\n"
+               "%1 no está afiliado a ningún proveedor de IPTV, servicio de transmisión de "
+               "contenido multimedia ni creador de contenido externo, y no se hace responsable de "
+               "la "
+               "estabilidad del servicio del proveedor del usuario ni de sus interrupciones.\n"
+               "\n"
+               "Al iniciar sesión y utilizar la aplicación, el usuario acepta estos términos en su "
+               "totalidad y exime a los desarrolladores de %1 de cualquier responsabilidad "
+               "legal.\n"
+               "\n"
+               ">> Usa la flecha ABAJO para leer y activar el botón Aceptar <<")
+        .arg(ProductInfo::name());
 }
 
 void TermsScreen::open(bool required)

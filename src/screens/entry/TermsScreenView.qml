@@ -82,7 +82,7 @@ DialogFrame {
         objectName: "termsTextFrame"
         Layout.fillWidth: true
         Layout.preferredHeight: root.textAreaHeight
-        radius: 8
+        radius: Theme.radiusMedium
         color: Theme.white6
         border.width: 1
         border.color: textArea.activeFocus ? Theme.accent : Theme.white12
@@ -155,7 +155,7 @@ DialogFrame {
                 x: 16
                 y: 14
                 width: textArea.width - 2 * x
-                spacing: 12
+                spacing: Theme.spacingMedium
 
                 Text {
                     width: parent.width

@@ -201,6 +201,26 @@ private Q_SLOTS:
         QVERIFY(!accepted.screen.terms()->isOpen());
     }
 
+    void termsDoNotWaitForASlowVendor()
+    {
+        // A vendor host that accepts but answers late: the required terms open at the first
+        // frame all the same, and its answer still lands when it comes.
+        FakePanelServer vendor;
+        vendor.serve("/api/app_bootstrap.php", [](const FakePanelServer::Request &) {
+            Reply reply = Reply::json(bootstrapProposing(QStringLiteral("http://127.0.0.1:9")));
+            reply.delay = std::chrono::milliseconds(3000);
+            return reply;
+        });
+        Rig rig(vendor.baseUrl(), {});
+        QCoro::Task<> opening = rig.screen.open();
+        rig.screen.firstFrameDrawn();
+        QTRY_VERIFY(rig.screen.terms()->isOpen());
+        QVERIFY(rig.screen.terms()->isRequired());
+        QVERIFY(rig.screen.announcement().isEmpty());
+        awaitTask(std::move(opening));
+        QCOMPARE(rig.screen.announcement(), QStringLiteral("Hola"));
+    }
+
     void aSecondSignInWhileBusyIsIgnored()
     {
         FakePanelServer server;

@@ -160,6 +160,8 @@ Item {
             keyClick(Qt.Key_Return);
             waitOpened("resetHistoryDialog");
             compare(focusedName(), "Sí, Borrar");
+            // Red on white, as the other confirming buttons while focused.
+            tryVerify(() => Qt.colorEqual(host.focused.contentItem.color, Theme.accent));
             keyClick(Qt.Key_Left);
             keyClick(Qt.Key_Return);
             waitClosed("resetHistoryDialog");
