@@ -95,7 +95,8 @@ FocusScope {
             textFormat: Text.PlainText
             text: root.shown === "empty" ? "Escribe para comenzar a buscar en todo el catálogo."
                                          : "No se encontraron resultados para \"" + root.page.query + "\"."
-            color: Theme.textSecondary
+            // Messages rank below the results they stand for.
+            color: Theme.textHint
             font.family: Theme.fontFamily
             font.pixelSize: root.compact ? 14 : 16
         }
@@ -108,6 +109,7 @@ FocusScope {
             visible: root.shown === "failed"
             compact: root.compact
             text: "No se pudo cargar el catálogo."
+            textColor: Theme.textHint
             onRetryRequested: {
                 field.focus = true;
                 root.page.retry();

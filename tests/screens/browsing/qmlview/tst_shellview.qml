@@ -369,6 +369,13 @@ Item {
             tryVerify(() => !Fixture.shell.exitConfirmationOpen);
         }
 
+        // The search page's messages are white at 54 %, below the titles of its results.
+        function verifyMessageShade(text) {
+            verify(text);
+            compare([text.color.r, text.color.g, text.color.b], [1, 1, 1]);
+            fuzzyCompare(text.color.a, 0.54, 0.005);
+        }
+
         function test_searchPageByKeys() {
             Fixture.offerSearchCatalogue();
             find("rail").forceActiveFocus();
@@ -381,6 +388,7 @@ Item {
             compare(message.text, "Escribe para comenzar a buscar en todo el catálogo.");
             keyClick(Qt.Key_G);
             compare(message.text, "No se encontraron resultados para \"g\".");
+            verifyMessageShade(message);
             keyClick(Qt.Key_O);
             keyClick(Qt.Key_L);
             const grid = findChild(view, "searchGrid");
@@ -527,6 +535,7 @@ Item {
             tryVerify(() => findChild(view, "searchFailure")?.visible ?? false, 3000);
             compare(focusedName(), "Reintentar");
             verify(!findChild(view, "searchMessage").visible);
+            verifyMessageShade(findChild(findChild(view, "searchFailure"), "failureText"));
 
             Fixture.mendPanel();
             keyClick(Qt.Key_Return);
