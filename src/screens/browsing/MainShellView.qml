@@ -114,6 +114,8 @@ FocusScope {
         }
     }
 
+    // The components reach the view's root through its context.
+    // qmllint disable unqualified
     Component {
         id: homeView
 
@@ -215,6 +217,7 @@ FocusScope {
             windowHeight: root.height
         }
     }
+    // qmllint enable unqualified
 
     ShellLoadingView {
         objectName: "loadingView"
@@ -244,7 +247,7 @@ FocusScope {
                 question.leaving = yes;
                 root.screen.answerLogout(yes);
             }
-            onClosed: if (!question.leaving) rail.forceActiveFocus()
+            onClosed: if (!question.leaving) rail.forceActiveFocus() // qmllint disable unqualified
         }
     }
 
