@@ -165,18 +165,19 @@ void UiTrace::shellChanged()
         qCDebug(lcTrace).noquote() << "shell loading";
         return;
     }
+    HomeFeed *home = m_shell->home();
     qCDebug(lcTrace).noquote()
         << QStringLiteral("shell shown: %1 slides, %2 events, %3 watching, %4 movies, %5 series, "
                           "%6 movie categories, %7 series categories, %8 live categories")
-               .arg(m_shell->featuredSlides()->count())
-               .arg(m_shell->upcomingEvents()->count())
-               .arg(m_shell->continueWatching()->count())
-               .arg(m_shell->firstMovieCategoryItems()->count())
-               .arg(m_shell->firstSeriesCategoryItems()->count())
+               .arg(home->featuredSlides()->count())
+               .arg(home->upcomingEvents()->count())
+               .arg(home->continueWatching()->count())
+               .arg(home->firstMovieCategoryItems()->count())
+               .arg(home->firstSeriesCategoryItems()->count())
                // Without the synthetic "all" chip each browser starts with.
-               .arg(std::max(0, m_shell->movieCategories()->count() - 1))
-               .arg(std::max(0, m_shell->seriesCategories()->count() - 1))
-               .arg(std::max(0, m_shell->liveCategories()->count() - 1));
+               .arg(std::max(0, m_shell->movieBrowser()->categories()->count() - 1))
+               .arg(std::max(0, m_shell->seriesBrowser()->categories()->count() - 1))
+               .arg(std::max(0, m_shell->liveBrowser()->categories()->count() - 1));
 }
 
 // The moment the shell swaps in the lists of a load, all in one update: the pages rebuild what

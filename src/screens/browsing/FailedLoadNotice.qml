@@ -7,6 +7,7 @@ FocusScope {
     id: root
 
     property string text
+    property color textColor: Theme.textSecondary
     property bool compact: false
 
     signal retryRequested
@@ -24,7 +25,7 @@ FocusScope {
             objectName: "failureText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.text
-            color: Theme.textSecondary
+            color: root.textColor
             font.family: Theme.fontFamily
             font.pixelSize: root.compact ? 14 : 16
         }

@@ -1,7 +1,6 @@
 #include "MainShell.h"
 
 #include "FeaturedSlides.h"
-#include "SearchIndex.h"
 #include "SponsorSlides.h"
 #include "UpcomingEvents.h"
 #include "catalogue/ApiService.h"
@@ -26,8 +25,8 @@ namespace {
 constexpr int kProgressTicks = 100;
 constexpr qsizetype kFeaturedPerKind = 5;
 
-// Sorts positions rather than records: moving 100,000 records costs far more than moving their
-// ratings, and the result is one pass of copies.
+// Sorts positions rather than records: moving a whole category's records costs far more than
+// moving their ratings, and the result is one pass of copies.
 QList<ContentItem> byRatingHighestFirst(const QList<ContentItem> &items)
 {
     std::vector<std::pair<double, qsizetype>> order;
@@ -47,16 +46,6 @@ QList<ContentItem> byRatingHighestFirst(const QList<ContentItem> &items)
 QFuture<QList<ContentItem>> sortedByRating(QList<ContentItem> items)
 {
     return QtConcurrent::run([items = std::move(items)] { return byRatingHighestFirst(items); });
-}
-
-// The chips of a browser: the synthetic entry for every category, then the panel's.
-QList<Category> withAllEntry(const QList<Category> &categories, const QString &name)
-{
-    QList<Category> chips;
-    chips.reserve(categories.size() + 1);
-    chips.append(Category{QString(Identifiers::allCategories), name});
-    chips.append(categories);
-    return chips;
 }
 
 // The vendor's announcement: a non-empty text in the DNS entry, when it was found.
@@ -80,6 +69,12 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
     , m_openers(std::move(openers))
     , m_pace(pace)
     , m_activeProfile(m_services.profiles.defaultProfile())
+    , m_home(m_services.messages)
+    , m_liveBrowser(ContentKind::live, browserServices())
+    , m_movieBrowser(ContentKind::movie, browserServices())
+    , m_seriesBrowser(ContentKind::series, browserServices())
+    , m_search(m_services.panel)
+    , m_favorites(m_services.favorites)
     , m_profilePicker(
           ProfilePickerScreen::Services{m_services.profiles, m_services.vendor, m_services.messages,
                                         m_services.keyboard, m_services.placeholderImageEndpoint},
@@ -92,22 +87,26 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
           SettingsScreen::Shell{[this] { QCoro::Task<> refreshing = refreshAccountInfo(false); },
                                 [this] { return reloadHistory(); },
                                 [this](const QString &kind) {
-                                    const CategoryListModel &list =
-                                        kind == u"live"    ? m_liveCategories
-                                        : kind == u"movie" ? m_movieCategories
-                                                           : m_seriesCategories;
-                                    return list.categories();
+                                    CategoryBrowser &browser =
+                                        kind == ContentKind::live    ? m_liveBrowser
+                                        : kind == ContentKind::movie ? m_movieBrowser
+                                                                     : m_seriesBrowser;
+                                    return browser.categories()->categories();
                                 }})
 {
-    // The lists are the shell's: QML must never take one for its own, even when an invokable
-    // hands one out.
-    for (QObject *model : std::initializer_list<QObject *>{
-             &m_featuredSlides, &m_continueWatching, &m_upcomingEvents, &m_firstMovieCategoryItems,
-             &m_firstSeriesCategoryItems, &m_topRatedMovies, &m_topRatedSeries, &m_searchMovies,
-             &m_searchSeries, &m_searchChannels, &m_searchResults, &m_favorites,
-             &m_movieBrowserItems, &m_seriesBrowserItems, &m_liveBrowserItems, &m_movieCategories,
-             &m_seriesCategories, &m_liveCategories, &m_settings})
-        model->setParent(this);
+    // The pages are the shell's: QML must never take one for its own.
+    for (ShellPage *page : pages()) {
+        page->setParent(this);
+        connect(page, &ShellPage::openItem, this,
+                [this](const ContentItem &item, const QList<ContentItem> &items, int index) {
+                    QCoro::Task<> opening = openContentItem(item, items, index);
+                });
+        connect(this, &MainShell::playerClosedOn, page, &ShellPage::playerClosedOn);
+    }
+    m_settings.setParent(this);
+    m_home.setProfileId(m_activeProfile.id);
+    connect(this, &MainShell::activeProfileChanged, this,
+            [this] { m_home.setProfileId(m_activeProfile.id); });
     m_progressTimer.setInterval(m_pace.progressTick);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
         ++m_progressTicks;
@@ -178,10 +177,8 @@ QCoro::Task<> MainShell::loadCatalogue()
         if (!self || !shown())
             co_return;
 
-        QString movieTitle = m_firstMovieCategoryTitle;
         std::optional<QList<ContentItem>> movieAnswer = QList<ContentItem>();
         if (!vodCategories.isEmpty()) {
-            movieTitle = vodCategories.first().name;
             QCoro::Task<std::optional<QList<ContentItem>>> request =
                 panel.tryFetchVodStreams(*account, vodCategories.first().id);
             movieAnswer = co_await std::move(request);
@@ -191,10 +188,8 @@ QCoro::Task<> MainShell::loadCatalogue()
         const QList<ContentItem> movies = movieAnswer.value_or(QList<ContentItem>());
         // Sorted while the series are on their way.
         QFuture<QList<ContentItem>> ratedMovies = sortedByRating(movies);
-        QString seriesTitle = m_firstSeriesCategoryTitle;
         std::optional<QList<ContentItem>> seriesAnswer = QList<ContentItem>();
         if (!seriesCategories.isEmpty()) {
-            seriesTitle = seriesCategories.first().name;
             QCoro::Task<std::optional<QList<ContentItem>>> request =
                 panel.tryFetchSeries(*account, seriesCategories.first().id);
             seriesAnswer = co_await std::move(request);
@@ -213,36 +208,22 @@ QCoro::Task<> MainShell::loadCatalogue()
         if (!self || !shown())
             co_return;
 
-        // One update: the pages never show half a catalogue. The titles go first, so a rail
-        // renamed with its category is remade before its cards are made, not after.
-        if (movieTitle != m_firstMovieCategoryTitle || seriesTitle != m_firstSeriesCategoryTitle) {
-            m_firstMovieCategoryTitle = movieTitle;
-            m_firstSeriesCategoryTitle = seriesTitle;
-            Q_EMIT railTitlesChanged();
-        }
-        m_movieCategories.setCategories(withAllEntry(vodCategories, allCategoriesName()));
-        m_seriesCategories.setCategories(withAllEntry(seriesCategories, allCategoriesName()));
-        m_liveCategories.setCategories(withAllEntry(liveCategories, allChannelsName()));
-        m_firstMovieCategoryItems.setItems(movies);
-        m_firstSeriesCategoryItems.setItems(series);
-        // The browsers show the first categories' lists, so those are the chips they mark; a
-        // chip's answer still on its way no longer owns the grid.
-        const auto showFirstCategory = [this](Browser browser, const QList<Category> &categories,
-                                              const QList<ContentItem> &items, bool failed) {
-            ++m_browserRequests[browser];
-            selectedIdOf(browser) =
-                categories.isEmpty() ? QString(Identifiers::allCategories) : categories.first().id;
-            browserItems(browser)->setItems(items);
-            m_browserAnswered[browser] = true;
-            m_browserFailed[browser] = failed;
-        };
-        showFirstCategory(MovieBrowser, vodCategories, movies, !movieAnswer);
-        showFirstCategory(SeriesBrowser, seriesCategories, series, !seriesAnswer);
-        Q_EMIT selectedCategoriesChanged();
-        m_topRatedMovies.setItems(topMovies);
-        m_topRatedSeries.setItems(topSeries);
-        m_upcomingEvents.setItems(events);
-        m_featuredSlides.setSlides(interleaveSponsorSlides(bootstrap.banners, slides));
+        ShellCatalogue catalogue;
+        catalogue.account = *account;
+        catalogue.liveCategories = liveCategories;
+        catalogue.movieCategories = vodCategories;
+        catalogue.seriesCategories = seriesCategories;
+        catalogue.firstMovies = movies;
+        catalogue.firstSeries = series;
+        catalogue.firstMoviesFailed = !movieAnswer;
+        catalogue.firstSeriesFailed = !seriesAnswer;
+        catalogue.topRatedMovies = topMovies;
+        catalogue.topRatedSeries = topSeries;
+        catalogue.upcomingEvents = events;
+        catalogue.slides = interleaveSponsorSlides(bootstrap.banners, slides);
+        // One update: the pages never show half a catalogue.
+        for (ShellPage *page : pages())
+            page->showCatalogue(catalogue);
         Q_EMIT catalogueChanged();
         qCDebug(lcTrace) << "catalogue loaded";
     }
@@ -322,7 +303,7 @@ QCoro::Task<> MainShell::openContentItem(ContentItem item, QList<ContentItem> it
     co_await std::move(history);
     // A heart toggled there shows at once.
     if (self && shown() && m_selectedPage == FavoritesPage) {
-        QCoro::Task<> favorites = loadFavorites();
+        QCoro::Task<> favorites = m_favorites.load();
         co_await std::move(favorites);
     }
     if (self && shown() && !lastPlayedId.isEmpty())
@@ -362,7 +343,7 @@ QCoro::Task<> MainShell::reloadActiveProfile()
         m_activeProfile = active;
         Q_EMIT activeProfileChanged();
     }
-    m_continueWatching.setItems(*watched);
+    m_home.continueWatching()->setItems(*watched);
 }
 
 QCoro::Task<> MainShell::reloadHistory()
@@ -372,202 +353,7 @@ QCoro::Task<> MainShell::reloadHistory()
         m_services.history.loadHistory(m_activeProfile.id);
     const std::optional<QList<ContentItem>> watched = co_await std::move(history);
     if (self && shown() && watched)
-        m_continueWatching.setItems(*watched);
-}
-
-QString &MainShell::selectedIdOf(Browser browser)
-{
-    return browser == LiveBrowser    ? m_selectedLiveCategoryId
-           : browser == MovieBrowser ? m_selectedMovieCategoryId
-                                     : m_selectedSeriesCategoryId;
-}
-
-ContentListModel *MainShell::browserItems(int browser)
-{
-    return browser == LiveBrowser    ? &m_liveBrowserItems
-           : browser == MovieBrowser ? &m_movieBrowserItems
-                                     : &m_seriesBrowserItems;
-}
-
-CategoryListModel *MainShell::browserCategories(int browser)
-{
-    return browser == LiveBrowser    ? &m_liveCategories
-           : browser == MovieBrowser ? &m_movieCategories
-                                     : &m_seriesCategories;
-}
-
-QString MainShell::selectedCategoryId(int browser) const
-{
-    return browser == LiveBrowser    ? m_selectedLiveCategoryId
-           : browser == MovieBrowser ? m_selectedMovieCategoryId
-                                     : m_selectedSeriesCategoryId;
-}
-
-bool MainShell::browserAnswered(int browser) const
-{
-    return browser >= LiveBrowser && browser <= SeriesBrowser && m_browserAnswered[browser];
-}
-
-bool MainShell::browserFailed(int browser) const
-{
-    return browser >= LiveBrowser && browser <= SeriesBrowser && m_browserFailed[browser];
-}
-
-bool MainShell::categoryNeedsPin(const QString &categoryId) const
-{
-    return m_services.parental.requiresPin(categoryId);
-}
-
-void MainShell::selectCategory(int browser, const QString &categoryId)
-{
-    if (browser < LiveBrowser || browser > SeriesBrowser)
-        return;
-    QCoro::Task<> selecting = selectCategoryTask(Browser(browser), categoryId);
-}
-
-QCoro::Task<> MainShell::selectCategoryTask(Browser browser, QString categoryId)
-{
-    QPointer<MainShell> self(this);
-    // In one update: the chip is marked and the grid waits.
-    const int request = ++m_browserRequests[browser];
-    selectedIdOf(browser) = categoryId;
-    m_browserAnswered[browser] = false;
-    m_browserFailed[browser] = false;
-    browserItems(browser)->setItems({});
-    Q_EMIT selectedCategoriesChanged();
-    const std::optional<PanelAccount> account = m_account;
-    if (!account)
-        co_return;
-    PanelClient &panel = m_services.panel;
-    QCoro::Task<std::optional<QList<ContentItem>>> fetching =
-        browser == LiveBrowser    ? panel.tryFetchLiveStreams(*account, categoryId)
-        : browser == MovieBrowser ? panel.tryFetchVodStreams(*account, categoryId)
-                                  : panel.tryFetchSeries(*account, categoryId);
-    const std::optional<QList<ContentItem>> items = co_await std::move(fetching);
-    // A later chip's request owns the grid now.
-    if (!self || !shown() || request != m_browserRequests[browser])
-        co_return;
-    if (items)
-        browserItems(browser)->setItems(*items);
-    m_browserAnswered[browser] = true;
-    m_browserFailed[browser] = !items;
-    Q_EMIT selectedCategoriesChanged();
-}
-
-void MainShell::retryCategory(int browser)
-{
-    if (browser < LiveBrowser || browser > SeriesBrowser)
-        return;
-    QCoro::Task<> selecting = selectCategoryTask(Browser(browser), selectedIdOf(Browser(browser)));
-}
-
-void MainShell::selectCategoryWithPin(int browser, const QString &categoryId, const QString &pin)
-{
-    if (browser < LiveBrowser || browser > SeriesBrowser)
-        return;
-    QCoro::Task<> selecting = selectCategoryWithPinTask(Browser(browser), categoryId, pin);
-}
-
-QCoro::Task<> MainShell::selectCategoryWithPinTask(Browser browser, QString categoryId, QString pin)
-{
-    QPointer<MainShell> self(this);
-    QCoro::Task<bool> checking = m_services.parental.checkPin(std::move(pin));
-    const bool matches = co_await std::move(checking);
-    if (!self || !shown())
-        co_return;
-    if (!matches) {
-        m_services.messages.show(ParentalControl::wrongPinMessage());
-        co_return;
-    }
-    QCoro::Task<> selecting = selectCategoryTask(browser, std::move(categoryId));
-    co_await std::move(selecting);
-}
-
-void MainShell::reloadFavorites()
-{
-    QCoro::Task<> loading = loadFavorites();
-}
-
-QCoro::Task<> MainShell::loadFavorites()
-{
-    QPointer<MainShell> self(this);
-    QCoro::Task<std::optional<QList<ContentItem>>> reading = m_services.favorites.loadFavorites();
-    const std::optional<QList<ContentItem>> favorites = co_await std::move(reading);
-    if (!self || !shown())
-        co_return;
-    if (favorites)
-        m_favorites.setItems(*favorites);
-    // An unreadable store says so instead of loading forever.
-    const FavoritesState state = favorites ? FavoritesLoaded : FavoritesUnreadable;
-    if (state != m_favoritesState) {
-        m_favoritesState = state;
-        Q_EMIT favoritesStateChanged();
-    }
-}
-
-QCoro::Task<> MainShell::ensureSearchCatalogue()
-{
-    QPointer<MainShell> self(this);
-    const std::optional<PanelAccount> account = m_account;
-    if (m_searchMovies.count() > 0 || !account || m_searchLoading)
-        co_return;
-    m_searchLoading = true;
-    m_searchFailed = false;
-    Q_EMIT searchChanged();
-    const QString all(Identifiers::allCategories);
-    PanelClient &panel = m_services.panel;
-    // Made together, so all three are on the wire at once.
-    using Answer = std::optional<QList<ContentItem>>;
-    QCoro::Task<Answer> moviesRequest = panel.tryFetchVodStreams(*account, all);
-    QCoro::Task<Answer> seriesRequest = panel.tryFetchSeries(*account, all);
-    QCoro::Task<Answer> channelsRequest = panel.tryFetchLiveStreams(*account, all);
-    const Answer moviesAnswer = co_await std::move(moviesRequest);
-    const Answer seriesAnswer = co_await std::move(seriesRequest);
-    const Answer channelsAnswer = co_await std::move(channelsRequest);
-    if (!self || !shown())
-        co_return;
-    // A search over part of the catalogue would say "no results" for what exists.
-    if (!moviesAnswer || !seriesAnswer || !channelsAnswer) {
-        m_searchLoading = false;
-        m_searchFailed = true;
-        Q_EMIT searchChanged();
-        co_return;
-    }
-    const QList<ContentItem> &movies = *moviesAnswer;
-    const QList<ContentItem> &series = *seriesAnswer;
-    const QList<ContentItem> &channels = *channelsAnswer;
-    // The index is built off the UI thread; a whole catalogue takes longer than a frame.
-    QFuture<std::shared_ptr<const SearchIndex>> building = QtConcurrent::run(
-        [channels, movies, series] { return SearchIndex::build(channels, movies, series); });
-    const std::shared_ptr<const SearchIndex> index = co_await std::move(building);
-    if (!self || !shown())
-        co_return;
-    m_searchMovies.setItems(movies);
-    m_searchSeries.setItems(series);
-    m_searchChannels.setItems(channels);
-    m_searchIndex = index;
-    m_searchLoading = false;
-    updateSearchResults();
-    Q_EMIT searchChanged();
-}
-
-void MainShell::retrySearchCatalogue()
-{
-    QCoro::Task<> loading = ensureSearchCatalogue();
-}
-
-void MainShell::setSearchQuery(const QString &query)
-{
-    if (query == m_searchQuery)
-        return;
-    m_searchQuery = query;
-    updateSearchResults();
-    Q_EMIT searchChanged();
-}
-
-void MainShell::updateSearchResults()
-{
-    m_searchResults.show(m_searchIndex, m_searchQuery);
+        m_home.continueWatching()->setItems(*watched);
 }
 
 void MainShell::selectPage(int index)
@@ -582,51 +368,15 @@ void MainShell::selectPage(int index)
     }
     setSelectedPage(index);
     if (index == FavoritesPage) {
-        QCoro::Task<> loading = loadFavorites();
+        QCoro::Task<> loading = m_favorites.load();
     } else if (index == SearchPage) {
-        QCoro::Task<> loading = ensureSearchCatalogue();
-    } else if (index == LivePage && m_liveBrowserItems.count() == 0 && m_account) {
-        QCoro::Task<> loading = selectCategoryTask(LiveBrowser, m_selectedLiveCategoryId);
+        QCoro::Task<> loading = m_search.ensureCatalogue();
+    } else if (index == LivePage) {
+        m_liveBrowser.loadIfEmpty();
     } else if (index == ProfilesPage) {
         QCoro::Task<> opening = m_profilePicker.open();
     } else if (index == SettingsPage && !m_accountInfo && m_accountRequests == 0) {
         QCoro::Task<> refreshing = refreshAccountInfo(false);
-    }
-}
-
-void MainShell::openFromList(ContentListModel *list, int row)
-{
-    if (!list || row < 0 || row >= list->count())
-        return;
-    QCoro::Task<> opening = openContentItem(list->get(row), list->items(), row);
-}
-
-void MainShell::openSearchResult(int row)
-{
-    if (row < 0 || row >= m_searchResults.count())
-        return;
-    QCoro::Task<> opening = openContentItem(m_searchResults.get(row), m_searchResults.items(), row);
-}
-
-void MainShell::activateSlide(int row)
-{
-    if (row < 0 || row >= m_featuredSlides.count())
-        return;
-    const FeaturedSlide slide = m_featuredSlides.slides().at(row);
-    if (slide.isSponsor) {
-        m_services.messages.show(sponsorMessage(slide.title));
-        return;
-    }
-    for (ContentListModel *list : {&m_firstMovieCategoryItems, &m_firstSeriesCategoryItems}) {
-        const QList<ContentItem> &items = list->items();
-        const auto found = std::find_if(items.cbegin(), items.cend(), [&](const ContentItem &i) {
-            return i.id() == slide.contentId;
-        });
-        if (found != items.cend()) {
-            const int index = int(found - items.cbegin());
-            QCoro::Task<> opening = openContentItem(*found, items, index);
-            return;
-        }
     }
 }
 
@@ -670,6 +420,8 @@ void MainShell::close()
 {
     m_closed = true;
     m_progressTimer.stop();
+    for (ShellPage *page : pages())
+        page->close();
 }
 
 void MainShell::setLoading(bool loading)

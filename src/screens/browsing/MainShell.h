@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CategoryListModel.h"
-#include "ContentListModel.h"
-#include "FeaturedSlideListModel.h"
-#include "SearchResultModel.h"
+#include "CatalogueSearch.h"
+#include "CategoryBrowser.h"
+#include "FavoritesShelf.h"
+#include "HomeFeed.h"
 #include "catalogue/PanelAccount.h"
 #include "platform/Clock.h"
 #include "screens/components/Screen.h"
@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -29,12 +30,11 @@ class PanelClient;
 class ParentalControl;
 class ProfileService;
 class OnScreenKeyboard;
-class SearchIndex;
 
-// The screen a subscriber lives in after signing in: the side rail, one page at a time, and the
-// catalogue lists every browsing page shows, loaded once when it opens. It is the one place that
-// opens an item (player or series page), signs out and asks before the application closes.
-// MainShellView.qml draws it.
+// The screen a subscriber lives in after signing in: the side rail and one page at a time. It
+// owns the pages, loads the catalogue when it opens and hands it to them in one go. It is the
+// one place that opens an item (player or series page), signs out and asks before the
+// application closes. MainShellView.qml draws it.
 //
 // Every asynchronous step checks that the shell is still shown before it writes a field;
 // nothing is cancelled when the user moves on, so a reload that finishes last writes last.
@@ -48,61 +48,23 @@ class MainShell : public Screen
     Q_PROPERTY(double loadProgress READ loadProgress NOTIFY loadProgressChanged)
     Q_PROPERTY(QString logoUrl READ logoUrl CONSTANT)
     Q_PROPERTY(Profile activeProfile READ activeProfile NOTIFY activeProfileChanged)
-    Q_PROPERTY(
-        QString firstMovieCategoryTitle READ firstMovieCategoryTitle NOTIFY railTitlesChanged)
-    Q_PROPERTY(
-        QString firstSeriesCategoryTitle READ firstSeriesCategoryTitle NOTIFY railTitlesChanged)
     Q_PROPERTY(bool hasAccountInfo READ hasAccountInfo NOTIFY accountInfoChanged)
     Q_PROPERTY(QJsonObject accountInfo READ accountInfo NOTIFY accountInfoChanged)
     Q_PROPERTY(bool logoutConfirmationOpen READ logoutConfirmationOpen NOTIFY dialogsChanged)
     Q_PROPERTY(bool exitConfirmationOpen READ exitConfirmationOpen NOTIFY dialogsChanged)
-    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchChanged)
-    Q_PROPERTY(bool searchLoading READ searchLoading NOTIFY searchChanged)
-    // The catalogue the search reads could not be loaded.
-    Q_PROPERTY(bool searchFailed READ searchFailed NOTIFY searchChanged)
-    Q_PROPERTY(QString selectedMovieCategoryId READ selectedMovieCategoryId NOTIFY
-                   selectedCategoriesChanged)
-    Q_PROPERTY(QString selectedSeriesCategoryId READ selectedSeriesCategoryId NOTIFY
-                   selectedCategoriesChanged)
-    Q_PROPERTY(
-        QString selectedLiveCategoryId READ selectedLiveCategoryId NOTIFY selectedCategoriesChanged)
-    // Whether each browser's grid holds the answer for its selected chip.
-    Q_PROPERTY(bool liveBrowserAnswered READ liveBrowserAnswered NOTIFY selectedCategoriesChanged)
-    Q_PROPERTY(bool movieBrowserAnswered READ movieBrowserAnswered NOTIFY selectedCategoriesChanged)
-    Q_PROPERTY(
-        bool seriesBrowserAnswered READ seriesBrowserAnswered NOTIFY selectedCategoriesChanged)
-    // Whether that answer was a failure (no answer, an error), not the category's items.
-    Q_PROPERTY(bool liveBrowserFailed READ liveBrowserFailed NOTIFY selectedCategoriesChanged)
-    Q_PROPERTY(bool movieBrowserFailed READ movieBrowserFailed NOTIFY selectedCategoriesChanged)
-    Q_PROPERTY(bool seriesBrowserFailed READ seriesBrowserFailed NOTIFY selectedCategoriesChanged)
-    Q_PROPERTY(FeaturedSlideListModel *featuredSlides READ featuredSlides CONSTANT)
-    Q_PROPERTY(ContentListModel *continueWatching READ continueWatching CONSTANT)
-    Q_PROPERTY(ContentListModel *upcomingEvents READ upcomingEvents CONSTANT)
-    Q_PROPERTY(ContentListModel *firstMovieCategoryItems READ firstMovieCategoryItems CONSTANT)
-    Q_PROPERTY(ContentListModel *firstSeriesCategoryItems READ firstSeriesCategoryItems CONSTANT)
-    Q_PROPERTY(ContentListModel *topRatedMovies READ topRatedMovies CONSTANT)
-    Q_PROPERTY(ContentListModel *topRatedSeries READ topRatedSeries CONSTANT)
-    Q_PROPERTY(ContentListModel *searchMovies READ searchMovies CONSTANT)
-    Q_PROPERTY(ContentListModel *searchSeries READ searchSeries CONSTANT)
-    Q_PROPERTY(ContentListModel *searchChannels READ searchChannels CONSTANT)
-    // The favorites page: the latest answer of the store, and whether one came.
-    Q_PROPERTY(ContentListModel *favorites READ favorites CONSTANT)
-    Q_PROPERTY(FavoritesState favoritesState READ favoritesState NOTIFY favoritesStateChanged)
-    // What the search page shows for searchQuery.
-    Q_PROPERTY(SearchResultModel *searchResults READ searchResults CONSTANT)
-    Q_PROPERTY(ContentListModel *movieBrowserItems READ movieBrowserItems CONSTANT)
-    Q_PROPERTY(ContentListModel *seriesBrowserItems READ seriesBrowserItems CONSTANT)
-    Q_PROPERTY(ContentListModel *liveBrowserItems READ liveBrowserItems CONSTANT)
-    Q_PROPERTY(CategoryListModel *movieCategories READ movieCategories CONSTANT)
-    Q_PROPERTY(CategoryListModel *seriesCategories READ seriesCategories CONSTANT)
-    Q_PROPERTY(CategoryListModel *liveCategories READ liveCategories CONSTANT)
+    Q_PROPERTY(HomeFeed *home READ home CONSTANT)
+    Q_PROPERTY(CategoryBrowser *liveBrowser READ liveBrowser CONSTANT)
+    Q_PROPERTY(CategoryBrowser *movieBrowser READ movieBrowser CONSTANT)
+    Q_PROPERTY(CategoryBrowser *seriesBrowser READ seriesBrowser CONSTANT)
+    Q_PROPERTY(CatalogueSearch *search READ search CONSTANT)
+    Q_PROPERTY(FavoritesShelf *favorites READ favorites CONSTANT)
     // The "Perfiles" page.
     Q_PROPERTY(ProfilePickerScreen *profilePicker READ profilePicker CONSTANT)
     // The "Ajustes" page; it keeps its section for as long as the shell lives.
     Q_PROPERTY(SettingsScreen *settings READ settings CONSTANT)
 
 public:
-    // The rail's entries; 8 is the logout question, never a page.
+    // The rail's entries; the logout entry asks a question, it is never a page.
     enum NavigationPage
     {
         HomePage,
@@ -116,23 +78,6 @@ public:
         LogoutEntry,
     };
     Q_ENUM(NavigationPage)
-
-    // The three category browsers: live channels, movies, series.
-    enum Browser
-    {
-        LiveBrowser,
-        MovieBrowser,
-        SeriesBrowser,
-    };
-    Q_ENUM(Browser)
-
-    enum FavoritesState
-    {
-        FavoritesLoading, // no answer yet
-        FavoritesLoaded,
-        FavoritesUnreadable, // the store could not be read
-    };
-    Q_ENUM(FavoritesState)
 
     struct Services
     {
@@ -189,47 +134,8 @@ public:
     // takes over, with its history.
     QCoro::Task<> activeProfileDeleted();
 
-    // The whole catalogue for the search page, once while it holds movies. A list that fails
-    // leaves the search without a catalogue (searchFailed) until it is asked again.
-    QCoro::Task<> ensureSearchCatalogue();
-    Q_INVOKABLE void retrySearchCatalogue();
-    // A chip of a category browser: its items are cleared at once and fetched again. An answer
-    // for a chip that is no longer the selected one is dropped.
-    Q_INVOKABLE void selectCategory(int browser, const QString &categoryId);
-    // The selected chip asked again, after its answer failed.
-    Q_INVOKABLE void retryCategory(int browser);
-    QCoro::Task<> selectCategoryTask(Browser browser, QString categoryId);
-    // Whether choosing this chip must first ask for the parental PIN.
-    Q_INVOKABLE bool categoryNeedsPin(const QString &categoryId) const;
-    // A PIN typed for a blocked chip: the chip is selected when it matches; otherwise the
-    // message "PIN Incorrecto" and nothing changes.
-    Q_INVOKABLE void selectCategoryWithPin(int browser, const QString &categoryId,
-                                           const QString &pin);
-    QCoro::Task<> selectCategoryWithPinTask(Browser browser, QString categoryId, QString pin);
-    // Whether the browser's items are the answer for its selected chip (so an empty grid means an
-    // empty category, not a wait).
-    Q_INVOKABLE bool browserAnswered(int browser) const;
-    // Whether that answer was a failure rather than the category's items.
-    Q_INVOKABLE bool browserFailed(int browser) const;
-    Q_INVOKABLE ContentListModel *browserItems(int browser);
-    Q_INVOKABLE CategoryListModel *browserCategories(int browser);
-    Q_INVOKABLE QString selectedCategoryId(int browser) const;
-
-    // Reads the favorites again; the previous answer stays on screen until the new one comes.
-    Q_INVOKABLE void reloadFavorites();
-    QCoro::Task<> loadFavorites();
-
-    // The search field's text; the results follow at once.
-    Q_INVOKABLE void setSearchQuery(const QString &query);
-
     // A rail entry.
     Q_INVOKABLE void selectPage(int index);
-    // A card of `list` at `row`.
-    Q_INVOKABLE void openFromList(ContentListModel *list, int row);
-    // A card of the search results, opened among all of them.
-    Q_INVOKABLE void openSearchResult(int row);
-    // A carousel slide: a sponsor's message, or the item it features.
-    Q_INVOKABLE void activateSlide(int row);
     Q_INVOKABLE void answerLogout(bool yes);
     Q_INVOKABLE void answerExit(bool yes);
 
@@ -241,54 +147,19 @@ public:
     double loadProgress() const { return m_loadProgress; }
     QString logoUrl() const { return m_services.logoUrl; }
     Profile activeProfile() const { return m_activeProfile; }
-    QString firstMovieCategoryTitle() const { return m_firstMovieCategoryTitle; }
-    QString firstSeriesCategoryTitle() const { return m_firstSeriesCategoryTitle; }
     bool hasAccountInfo() const { return m_accountInfo.has_value(); }
     QJsonObject accountInfo() const { return m_accountInfo.value_or(QJsonObject()); }
     bool logoutConfirmationOpen() const { return m_logoutConfirmationOpen; }
     bool exitConfirmationOpen() const { return m_exitConfirmationOpen; }
-    QString searchQuery() const { return m_searchQuery; }
-    bool searchLoading() const { return m_searchLoading; }
-    bool searchFailed() const { return m_searchFailed; }
-    QString selectedMovieCategoryId() const { return m_selectedMovieCategoryId; }
-    QString selectedSeriesCategoryId() const { return m_selectedSeriesCategoryId; }
-    QString selectedLiveCategoryId() const { return m_selectedLiveCategoryId; }
-    const std::optional<PanelAccount> &account() const { return m_account; }
-    bool liveBrowserAnswered() const { return m_browserAnswered[LiveBrowser]; }
-    bool movieBrowserAnswered() const { return m_browserAnswered[MovieBrowser]; }
-    bool seriesBrowserAnswered() const { return m_browserAnswered[SeriesBrowser]; }
-    bool liveBrowserFailed() const { return m_browserFailed[LiveBrowser]; }
-    bool movieBrowserFailed() const { return m_browserFailed[MovieBrowser]; }
-    bool seriesBrowserFailed() const { return m_browserFailed[SeriesBrowser]; }
 
-    FeaturedSlideListModel *featuredSlides() { return &m_featuredSlides; }
-    ContentListModel *continueWatching() { return &m_continueWatching; }
-    ContentListModel *upcomingEvents() { return &m_upcomingEvents; }
-    ContentListModel *firstMovieCategoryItems() { return &m_firstMovieCategoryItems; }
-    ContentListModel *firstSeriesCategoryItems() { return &m_firstSeriesCategoryItems; }
-    ContentListModel *topRatedMovies() { return &m_topRatedMovies; }
-    ContentListModel *topRatedSeries() { return &m_topRatedSeries; }
-    ContentListModel *searchMovies() { return &m_searchMovies; }
-    ContentListModel *searchSeries() { return &m_searchSeries; }
-    ContentListModel *searchChannels() { return &m_searchChannels; }
-    SearchResultModel *searchResults() { return &m_searchResults; }
-    ContentListModel *favorites() { return &m_favorites; }
-    FavoritesState favoritesState() const { return m_favoritesState; }
-    ContentListModel *movieBrowserItems() { return &m_movieBrowserItems; }
-    ContentListModel *seriesBrowserItems() { return &m_seriesBrowserItems; }
-    ContentListModel *liveBrowserItems() { return &m_liveBrowserItems; }
-    CategoryListModel *movieCategories() { return &m_movieCategories; }
-    CategoryListModel *seriesCategories() { return &m_seriesCategories; }
-    CategoryListModel *liveCategories() { return &m_liveCategories; }
+    HomeFeed *home() { return &m_home; }
+    CategoryBrowser *liveBrowser() { return &m_liveBrowser; }
+    CategoryBrowser *movieBrowser() { return &m_movieBrowser; }
+    CategoryBrowser *seriesBrowser() { return &m_seriesBrowser; }
+    CatalogueSearch *search() { return &m_search; }
+    FavoritesShelf *favorites() { return &m_favorites; }
     ProfilePickerScreen *profilePicker() { return &m_profilePicker; }
     SettingsScreen *settings() { return &m_settings; }
-
-    static QString allCategoriesName() { return QStringLiteral("Todas"); }
-    static QString allChannelsName() { return QStringLiteral("Todos"); }
-    static QString sponsorMessage(const QString &title)
-    {
-        return QStringLiteral("Abriendo patrocinio: ") + title;
-    }
 
 Q_SIGNALS:
     void selectedPageChanged();
@@ -297,13 +168,8 @@ Q_SIGNALS:
     void activeProfileChanged();
     // The lists of a catalogue load, all set in one go.
     void catalogueChanged();
-    // The names of the first movie and series categories, just before their lists.
-    void railTitlesChanged();
     void accountInfoChanged();
     void dialogsChanged();
-    void searchChanged();
-    void favoritesStateChanged();
-    void selectedCategoriesChanged();
     // The player opened from the shell has closed on this item (another of its list after
     // zapping), with the lists already reloaded: the card that shows it takes the focus.
     void playerClosedOn(const QString &itemId);
@@ -321,13 +187,20 @@ private:
     void restartProgressTimer();
     void setSelectedPage(int page);
     void setDialogs(bool logout, bool exit);
-    void updateSearchResults();
     QCoro::Task<> reloadActiveProfile();
     QCoro::Task<> reloadHistory();
     // Tells the settings page where the account information stands.
     void updateSettingsAccount();
-    QString &selectedIdOf(Browser browser);
     QCoro::Task<> signOut();
+    CategoryBrowser::Services browserServices()
+    {
+        return {m_services.panel, m_services.parental, m_services.messages};
+    }
+    std::array<ShellPage *, 6> pages()
+    {
+        return {&m_home,          &m_liveBrowser, &m_movieBrowser,
+                &m_seriesBrowser, &m_search,      &m_favorites};
+    }
 
     Services m_services;
     Openers m_openers;
@@ -342,41 +215,15 @@ private:
     std::optional<PanelAccount> m_account;
     Profile m_activeProfile;
     std::optional<QJsonObject> m_accountInfo;
-    QString m_firstMovieCategoryTitle = QStringLiteral("Películas de Estreno");
-    QString m_firstSeriesCategoryTitle = QStringLiteral("Series de Estreno");
-    QString m_searchQuery;
-    bool m_searchLoading = false;
-    bool m_searchFailed = false;
-    QString m_selectedMovieCategoryId = QStringLiteral("ALL");
-    QString m_selectedSeriesCategoryId = QStringLiteral("ALL");
-    QString m_selectedLiveCategoryId = QStringLiteral("ALL");
-    // Per browser: which request is the latest (an older answer is dropped) and whether it came.
-    int m_browserRequests[3] = {0, 0, 0};
-    bool m_browserAnswered[3] = {false, true, true};
-    bool m_browserFailed[3] = {false, false, false};
     bool m_logoutConfirmationOpen = false;
     bool m_exitConfirmationOpen = false;
 
-    FeaturedSlideListModel m_featuredSlides;
-    ContentListModel m_continueWatching;
-    ContentListModel m_upcomingEvents;
-    ContentListModel m_firstMovieCategoryItems;
-    ContentListModel m_firstSeriesCategoryItems;
-    ContentListModel m_topRatedMovies;
-    ContentListModel m_topRatedSeries;
-    ContentListModel m_searchMovies;
-    ContentListModel m_searchSeries;
-    ContentListModel m_searchChannels;
-    SearchResultModel m_searchResults;
-    ContentListModel m_favorites;
-    FavoritesState m_favoritesState = FavoritesLoading;
-    std::shared_ptr<const SearchIndex> m_searchIndex;
-    ContentListModel m_movieBrowserItems;
-    ContentListModel m_seriesBrowserItems;
-    ContentListModel m_liveBrowserItems;
-    CategoryListModel m_movieCategories;
-    CategoryListModel m_seriesCategories;
-    CategoryListModel m_liveCategories;
+    HomeFeed m_home;
+    CategoryBrowser m_liveBrowser;
+    CategoryBrowser m_movieBrowser;
+    CategoryBrowser m_seriesBrowser;
+    CatalogueSearch m_search;
+    FavoritesShelf m_favorites;
     // Account requests running now: the settings page shows a spinner only while one runs.
     int m_accountRequests = 0;
     ProfilePickerScreen m_profilePicker;

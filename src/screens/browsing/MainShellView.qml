@@ -1,9 +1,8 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora.Components
 import Velmora.Browsing
+import Velmora.Entry
 
 // Draws the main shell: the side rail and the page it selects, the loading view over both while
 // the catalogue loads, and the shell's questions (sign out, leave, expiry). Left from a page's
@@ -46,8 +45,6 @@ FocusScope {
         Keys.onRightPressed: root.focusPage()
     }
 
-    // The settings page comes with its own screen; until then its entry shows the home page.
-    // Each page is made anew when it is shown.
     FocusScope {
         id: pageHolder
 
@@ -71,72 +68,40 @@ FocusScope {
         }
     }
 
-    // Pages get the shell when they are made; their sizes follow the window.
-    property string pageName
-
     property real categoryChipScroll: 0
 
-    function showPage() {
-        const page = root.screen.selectedPage;
-        const names = {
-            [MainShell.SearchPage]: "searchPage",
-            [MainShell.LivePage]: "liveBrowser",
-            [MainShell.MoviesPage]: "movieBrowser",
-            [MainShell.SeriesPage]: "seriesBrowser",
-            [MainShell.FavoritesPage]: "favoritesPage",
-            [MainShell.ProfilesPage]: "profilesPage",
-            [MainShell.SettingsPage]: "settingsPage"
-        };
-        const name = names[page] || "homePage";
-        if (name === root.pageName)
-            return;
-        root.pageName = name;
-        const files = {
-            "searchPage": "SearchPage.qml",
-            "favoritesPage": "FavoritesPage.qml",
-            "profilesPage": "qrc:/qt/qml/Velmora/Entry/ProfilePickerPage.qml",
-            "settingsPage": "qrc:/qt/qml/Velmora/Entry/SettingsPage.qml",
-            "homePage": "HomeScreen.qml"
-        };
-        const properties = {
-            "objectName": name,
-            "focus": true,
-            "shell": root.screen,
-            "compact": root.compact,
-            "windowWidth": root.width,
-            "windowHeight": root.height
-        };
-        let file = files[name];
-        // The profile and settings pages are entry's: they draw the shell's picker and settings,
-        // not the shell.
-        if (name === "profilesPage") {
-            delete properties.shell;
-            properties.picker = root.screen.profilePicker;
-        } else if (name === "settingsPage") {
-            delete properties.shell;
-            properties.settings = root.screen.settings;
+    // The view of each rail entry, made anew each time its entry is chosen; each is given its
+    // page of the shell, and its sizes follow the window. The components stay unbound: a loader
+    // cannot make a bound component in Qt 6.4.
+    function componentOf(page) {
+        switch (page) {
+        case MainShell.SearchPage:
+            return searchView;
+        case MainShell.LivePage:
+            return liveView;
+        case MainShell.MoviesPage:
+            return movieView;
+        case MainShell.SeriesPage:
+            return seriesView;
+        case MainShell.FavoritesPage:
+            return favoritesView;
+        case MainShell.ProfilesPage:
+            return profilesView;
+        case MainShell.SettingsPage:
+            return settingsView;
+        default:
+            return homeView;
         }
-        if (!file) {
-            file = "CategoryBrowserPage.qml";
-            properties.browser = page === MainShell.LivePage ? MainShell.LiveBrowser
-                               : page === MainShell.MoviesPage ? MainShell.MovieBrowser
-                               : MainShell.SeriesBrowser;
-            properties.chipScroll = root.categoryChipScroll;
-        }
-        pageLoader.setSource(Qt.resolvedUrl(file), properties);
-        // The search field takes the focus on every visit.
-        if (page === MainShell.SearchPage)
-            pageHolder.forceActiveFocus();
     }
 
-    // One chip row position for the three browsers.
-    Connections {
-        target: pageLoader.item
-        ignoreUnknownSignals: true
-
-        function onChipScrollMoved(position) {
-            root.categoryChipScroll = position;
-        }
+    function showPage() {
+        const component = componentOf(root.screen.selectedPage);
+        if (pageLoader.sourceComponent === component)
+            return;
+        pageLoader.sourceComponent = component;
+        // The search field takes the focus on every visit.
+        if (component === searchView)
+            pageHolder.forceActiveFocus();
     }
 
     Component.onCompleted: showPage()
@@ -149,24 +114,110 @@ FocusScope {
         }
     }
 
-    Binding {
-        target: pageLoader.item
-        property: "compact"
-        value: root.compact
-        when: pageLoader.item !== null
+    // The components reach the view's root through its context.
+    // qmllint disable unqualified
+    Component {
+        id: homeView
+
+        HomeFeedView {
+            objectName: "homePage"
+            page: root.screen.home
+            focus: true
+            compact: root.compact
+            windowWidth: root.width
+            windowHeight: root.height
+        }
     }
-    Binding {
-        target: pageLoader.item
-        property: "windowWidth"
-        value: root.width
-        when: pageLoader.item !== null
+
+    Component {
+        id: searchView
+
+        CatalogueSearchView {
+            objectName: "searchPage"
+            page: root.screen.search
+            focus: true
+            compact: root.compact
+            windowWidth: root.width
+            windowHeight: root.height
+        }
     }
-    Binding {
-        target: pageLoader.item
-        property: "windowHeight"
-        value: root.height
-        when: pageLoader.item !== null
+
+    // The three browsers share one chip row position.
+    component BrowserView: CategoryBrowserView {
+        focus: true
+        compact: root.compact
+        windowWidth: root.width
+        windowHeight: root.height
+        chipScroll: root.categoryChipScroll
+        onChipScrollMoved: position => root.categoryChipScroll = position
     }
+
+    Component {
+        id: liveView
+
+        BrowserView {
+            objectName: "liveBrowser"
+            page: root.screen.liveBrowser
+        }
+    }
+
+    Component {
+        id: movieView
+
+        BrowserView {
+            objectName: "movieBrowser"
+            page: root.screen.movieBrowser
+        }
+    }
+
+    Component {
+        id: seriesView
+
+        BrowserView {
+            objectName: "seriesBrowser"
+            page: root.screen.seriesBrowser
+        }
+    }
+
+    Component {
+        id: favoritesView
+
+        FavoritesShelfView {
+            objectName: "favoritesPage"
+            page: root.screen.favorites
+            focus: true
+            compact: root.compact
+            windowWidth: root.width
+            windowHeight: root.height
+        }
+    }
+
+    Component {
+        id: profilesView
+
+        ProfilePickerPage {
+            objectName: "profilesPage"
+            picker: root.screen.profilePicker
+            focus: true
+            compact: root.compact
+            windowWidth: root.width
+            windowHeight: root.height
+        }
+    }
+
+    Component {
+        id: settingsView
+
+        SettingsPage {
+            objectName: "settingsPage"
+            settings: root.screen.settings
+            focus: true
+            compact: root.compact
+            windowWidth: root.width
+            windowHeight: root.height
+        }
+    }
+    // qmllint enable unqualified
 
     ShellLoadingView {
         objectName: "loadingView"
@@ -196,7 +247,7 @@ FocusScope {
                 question.leaving = yes;
                 root.screen.answerLogout(yes);
             }
-            onClosed: if (!question.leaving) rail.forceActiveFocus()
+            onClosed: if (!question.leaving) rail.forceActiveFocus() // qmllint disable unqualified
         }
     }
 

@@ -75,8 +75,9 @@ private Q_SLOTS:
                 requestsAtFirstChange = rig.server.requests().size();
         };
         for (QAbstractItemModel *model : std::initializer_list<QAbstractItemModel *>{
-                 shell->featuredSlides(), shell->upcomingEvents(), shell->firstMovieCategoryItems(),
-                 shell->topRatedSeries(), shell->movieCategories(), shell->liveCategories()}) {
+                 shell->home()->featuredSlides(), shell->home()->upcomingEvents(),
+                 shell->home()->firstMovieCategoryItems(), shell->home()->topRatedSeries(),
+                 shell->movieBrowser()->categories(), shell->liveBrowser()->categories()}) {
             connect(model, &QAbstractItemModel::modelReset, this, noteChange);
             connect(model, &QAbstractItemModel::rowsInserted, this, noteChange);
         }
@@ -98,25 +99,28 @@ private Q_SLOTS:
         QCOMPARE(catalogueChanged.size(), 1);
         QCOMPARE(warnings.size(), 0);
 
-        QCOMPARE(shell->firstMovieCategoryTitle(), QStringLiteral("Estrenos"));
-        QCOMPARE(shell->firstSeriesCategoryTitle(), QStringLiteral("Series Top"));
-        QCOMPARE(idsOf(*shell->firstMovieCategoryItems()),
+        QCOMPARE(shell->home()->firstMovieCategoryTitle(), QStringLiteral("Estrenos"));
+        QCOMPARE(shell->home()->firstSeriesCategoryTitle(), QStringLiteral("Series Top"));
+        QCOMPARE(idsOf(*shell->home()->firstMovieCategoryItems()),
                  (QStringList{"vod_103", "vod_102", "vod_101"}));
-        QCOMPARE(idsOf(*shell->movieBrowserItems()), idsOf(*shell->firstMovieCategoryItems()));
-        QCOMPARE(idsOf(*shell->topRatedMovies()), (QStringList{"vod_102", "vod_101", "vod_103"}));
-        QCOMPARE(idsOf(*shell->topRatedSeries()).first(3),
+        QCOMPARE(idsOf(*shell->movieBrowser()->items()),
+                 idsOf(*shell->home()->firstMovieCategoryItems()));
+        QCOMPARE(idsOf(*shell->home()->topRatedMovies()),
+                 (QStringList{"vod_102", "vod_101", "vod_103"}));
+        QCOMPARE(idsOf(*shell->home()->topRatedSeries()).first(3),
                  (QStringList{"series_206", "series_203", "series_205"}));
-        QCOMPARE(idsOf(*shell->upcomingEvents()), QStringList{"live_31"});
-        QCOMPARE(shell->liveBrowserItems()->count(), 0);
-        QCOMPARE(shell->movieCategories()->categories().first(),
+        QCOMPARE(idsOf(*shell->home()->upcomingEvents()), QStringList{"live_31"});
+        QCOMPARE(shell->liveBrowser()->items()->count(), 0);
+        QCOMPARE(shell->movieBrowser()->categories()->categories().first(),
                  (Category{QStringLiteral("ALL"), QStringLiteral("Todas")}));
-        QCOMPARE(shell->movieCategories()->count(), 3);
-        QCOMPARE(shell->liveCategories()->categories().first().name, QStringLiteral("Todos"));
+        QCOMPARE(shell->movieBrowser()->categories()->count(), 3);
+        QCOMPARE(shell->liveBrowser()->categories()->categories().first().name,
+                 QStringLiteral("Todos"));
         // No banners: three movie slides, then five series slides.
-        QCOMPARE(slideIds(*shell->featuredSlides()),
+        QCOMPARE(slideIds(*shell->home()->featuredSlides()),
                  (QStringList{"mv_vod_103", "mv_vod_102", "mv_vod_101", "sr_series_207",
                               "sr_series_206", "sr_series_205", "sr_series_204", "sr_series_203"}));
-        QCOMPARE(shell->featuredSlides()->slides().first().imageUrl,
+        QCOMPARE(shell->home()->featuredSlides()->slides().first().imageUrl,
                  QStringLiteral("http://img/wide103.jpg"));
 
         QCOMPARE(rig.messages.text(), QStringLiteral("Mantenimiento hoy"));
@@ -145,7 +149,7 @@ private Q_SLOTS:
         QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
         QVERIFY(!loadingAtValue.contains(false));
         QCOMPARE(rig.server.requests().size(), 0);
-        QCOMPARE(shell->movieCategories()->count(), 0);
+        QCOMPARE(shell->movieBrowser()->categories()->count(), 0);
     }
 
     void warnsOfExpiryOncePerLoad_data()
@@ -231,7 +235,7 @@ private Q_SLOTS:
         rig.server.clearRequests();
 
         shell->selectPage(MainShell::LivePage);
-        QTRY_COMPARE(shell->liveBrowserItems()->count(), 2);
+        QTRY_COMPARE(shell->liveBrowser()->items()->count(), 2);
         const auto requests = rig.server.requestsFor("/player_api.php");
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().query,
@@ -258,7 +262,7 @@ private Q_SLOTS:
 
         auto shell = rig.makeShell();
         awaitTask(shell->open());
-        QCOMPARE(idsOf(*shell->continueWatching()), QStringList{"vod_5"});
+        QCOMPARE(idsOf(*shell->home()->continueWatching()), QStringList{"vod_5"});
         QSignalSpy signedOut(shell.get(), &MainShell::signedOut);
 
         // "Cancelar" keeps the page and its mark.
@@ -359,7 +363,7 @@ private Q_SLOTS:
             QCOMPARE(opened.items.size(), 2);
             QCOMPARE(opened.index, 1);
         }
-        QCOMPARE(idsOf(*shell->continueWatching()), (QStringList{"vod_1", id}));
+        QCOMPARE(idsOf(*shell->home()->continueWatching()), (QStringList{"vod_1", id}));
     }
 
     void slidesOpenTheirItemOrTheSponsorsMessage()
@@ -372,20 +376,20 @@ private Q_SLOTS:
         auto shell = rig.makeShell();
         awaitTask(shell->open());
         // 8 featured and 1 sponsor: the sponsor follows the eighth.
-        QCOMPARE(shell->featuredSlides()->count(), 9);
-        QCOMPARE(shell->featuredSlides()->slides().at(8).id, QStringLiteral("ad_4"));
+        QCOMPARE(shell->home()->featuredSlides()->count(), 9);
+        QCOMPARE(shell->home()->featuredSlides()->slides().at(8).id, QStringLiteral("ad_4"));
 
-        shell->activateSlide(8);
+        shell->home()->activateSlide(8);
         QCOMPARE(rig.messages.text(), QStringLiteral("Abriendo patrocinio: Bebida"));
         QVERIFY(rig.opened.isEmpty());
 
-        shell->activateSlide(2); // the third movie
+        shell->home()->activateSlide(2); // the third movie
         QTRY_COMPARE(rig.opened.size(), 1);
         QCOMPARE(rig.opened.first().item.id(), QStringLiteral("vod_101"));
         QCOMPARE(rig.opened.first().index, 2);
-        QCOMPARE(rig.opened.first().items, shell->firstMovieCategoryItems()->items());
+        QCOMPARE(rig.opened.first().items, shell->home()->firstMovieCategoryItems()->items());
 
-        shell->activateSlide(4); // the second series
+        shell->home()->activateSlide(4); // the second series
         QTRY_COMPARE(rig.opened.size(), 2);
         QCOMPARE(rig.opened.last().item.id(), QStringLiteral("series_206"));
         QCOMPARE(rig.opened.last().screen, QStringLiteral("series"));
@@ -406,19 +410,19 @@ private Q_SLOTS:
         auto shell = rig.makeShell();
         awaitTask(shell->open());
         QCOMPARE(shell->activeProfile().id, first.id);
-        QCOMPARE(shell->continueWatching()->count(), 0);
+        QCOMPARE(shell->home()->continueWatching()->count(), 0);
 
         shell->selectPage(MainShell::ProfilesPage);
         awaitTask(rig.profiles.setActiveProfile(ana));
         awaitTask(shell->chooseProfile(ana));
         QCOMPARE(shell->selectedPage(), int(MainShell::HomePage));
         QCOMPARE(shell->activeProfile().name, QStringLiteral("Ana"));
-        QCOMPARE(idsOf(*shell->continueWatching()), QStringList{"vod_9"});
+        QCOMPARE(idsOf(*shell->home()->continueWatching()), QStringList{"vod_9"});
 
         awaitTask(rig.profiles.deleteProfile(ana.id));
         awaitTask(shell->activeProfileDeleted());
         QCOMPARE(shell->activeProfile().id, first.id);
-        QCOMPARE(shell->continueWatching()->count(), 0);
+        QCOMPARE(shell->home()->continueWatching()->count(), 0);
     }
 
     void chipsClearTheGridAndKeepOnlyTheLatestAnswer()
@@ -431,30 +435,30 @@ private Q_SLOTS:
         rig.saveAccount();
         auto shell = rig.makeShell();
         awaitTask(shell->open());
-        QVERIFY(shell->browserAnswered(MainShell::MovieBrowser));
+        QVERIFY(shell->movieBrowser()->answered());
 
-        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("11"));
+        shell->movieBrowser()->select(QStringLiteral("11"));
         // At once: the chip is marked and the grid waits.
-        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("11"));
-        QCOMPARE(shell->movieBrowserItems()->count(), 0);
-        QVERIFY(!shell->browserAnswered(MainShell::MovieBrowser));
-        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
-        QCOMPARE(idsOf(*shell->movieBrowserItems()), QStringList{"vod_111"});
+        QCOMPARE(shell->movieBrowser()->selectedCategoryId(), QStringLiteral("11"));
+        QCOMPARE(shell->movieBrowser()->items()->count(), 0);
+        QVERIFY(!shell->movieBrowser()->answered());
+        QTRY_VERIFY(shell->movieBrowser()->answered());
+        QCOMPARE(idsOf(*shell->movieBrowser()->items()), QStringList{"vod_111"});
 
         // A slow chip, then another: the late answer is dropped.
-        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("12"));
-        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("10"));
-        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
+        shell->movieBrowser()->select(QStringLiteral("12"));
+        shell->movieBrowser()->select(QStringLiteral("10"));
+        QTRY_VERIFY(shell->movieBrowser()->answered());
         QTest::qWait(400);
-        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("10"));
-        QCOMPARE(shell->movieBrowserItems()->count(), 3);
+        QCOMPARE(shell->movieBrowser()->selectedCategoryId(), QStringLiteral("10"));
+        QCOMPARE(shell->movieBrowser()->items()->count(), 3);
 
         // An empty category is an answer, not a wait, nor a failure.
         rig.catalogue.slowCategory.clear();
-        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("12"));
-        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
-        QCOMPARE(shell->movieBrowserItems()->count(), 0);
-        QVERIFY(!shell->browserFailed(MainShell::MovieBrowser));
+        shell->movieBrowser()->select(QStringLiteral("12"));
+        QTRY_VERIFY(shell->movieBrowser()->answered());
+        QCOMPARE(shell->movieBrowser()->items()->count(), 0);
+        QVERIFY(!shell->movieBrowser()->failed());
     }
 
     void browsersMarkTheCategoryTheyShow()
@@ -469,28 +473,28 @@ private Q_SLOTS:
         awaitTask(shell->open());
 
         // The first categories' lists, under their own chips; live channels wait for their page.
-        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("10"));
-        QCOMPARE(shell->selectedSeriesCategoryId(), QStringLiteral("20"));
-        QCOMPARE(shell->selectedLiveCategoryId(), QStringLiteral("ALL"));
-        QCOMPARE(idsOf(*shell->movieBrowserItems()),
+        QCOMPARE(shell->movieBrowser()->selectedCategoryId(), QStringLiteral("10"));
+        QCOMPARE(shell->seriesBrowser()->selectedCategoryId(), QStringLiteral("20"));
+        QCOMPARE(shell->liveBrowser()->selectedCategoryId(), QStringLiteral("ALL"));
+        QCOMPARE(idsOf(*shell->movieBrowser()->items()),
                  (QStringList{"vod_103", "vod_102", "vod_101"}));
-        QCOMPARE(shell->seriesBrowserItems()->count(), 7);
+        QCOMPARE(shell->seriesBrowser()->items()->count(), 7);
 
         // "Todas" asks for every movie.
         rig.server.clearRequests();
-        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("ALL"));
-        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
-        QCOMPARE(idsOf(*shell->movieBrowserItems()), (QStringList{"vod_111", "vod_103"}));
+        shell->movieBrowser()->select(QStringLiteral("ALL"));
+        QTRY_VERIFY(shell->movieBrowser()->answered());
+        QCOMPARE(idsOf(*shell->movieBrowser()->items()), (QStringList{"vod_111", "vod_103"}));
         QCOMPARE(rig.server.requests().first().query,
                  QByteArray("username=U&password=P&action=get_vod_streams"));
 
         // A reload shows the first category again, and a chip's answer that comes after it is
         // not shown under that category's mark.
-        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("11"));
+        shell->movieBrowser()->select(QStringLiteral("11"));
         awaitTask(shell->loadCatalogue());
-        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("10"));
+        QCOMPARE(shell->movieBrowser()->selectedCategoryId(), QStringLiteral("10"));
         QTest::qWait(400);
-        QCOMPARE(idsOf(*shell->movieBrowserItems()),
+        QCOMPARE(idsOf(*shell->movieBrowser()->items()),
                  (QStringList{"vod_103", "vod_102", "vod_101"}));
     }
 
@@ -517,43 +521,43 @@ private Q_SLOTS:
         awaitTask(shell->open());
 
         // The first series category failed while the catalogue loaded.
-        QVERIFY(shell->browserAnswered(MainShell::SeriesBrowser));
-        QVERIFY(shell->browserFailed(MainShell::SeriesBrowser));
-        QVERIFY(!shell->browserFailed(MainShell::MovieBrowser));
-        QCOMPARE(shell->seriesBrowserItems()->count(), 0);
+        QVERIFY(shell->seriesBrowser()->answered());
+        QVERIFY(shell->seriesBrowser()->failed());
+        QVERIFY(!shell->movieBrowser()->failed());
+        QCOMPARE(shell->seriesBrowser()->items()->count(), 0);
 
         // A chip that fails, then its retry once the panel answers.
         rig.catalogue.faults["get_vod_streams"] = fault;
-        shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("11"));
-        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
-        QVERIFY(shell->movieBrowserFailed());
-        QCOMPARE(shell->movieBrowserItems()->count(), 0);
+        shell->movieBrowser()->select(QStringLiteral("11"));
+        QTRY_VERIFY(shell->movieBrowser()->answered());
+        QVERIFY(shell->movieBrowser()->failed());
+        QCOMPARE(shell->movieBrowser()->items()->count(), 0);
         rig.catalogue.faults.clear();
-        shell->retryCategory(MainShell::MovieBrowser);
-        QVERIFY(!shell->browserAnswered(MainShell::MovieBrowser));
-        QVERIFY(!shell->browserFailed(MainShell::MovieBrowser));
-        QTRY_VERIFY(shell->browserAnswered(MainShell::MovieBrowser));
-        QVERIFY(!shell->browserFailed(MainShell::MovieBrowser));
-        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("11"));
-        QCOMPARE(idsOf(*shell->movieBrowserItems()), QStringList{"vod_111"});
-        shell->retryCategory(MainShell::SeriesBrowser);
-        QTRY_COMPARE(shell->seriesBrowserItems()->count(), 7);
-        QVERIFY(!shell->seriesBrowserFailed());
+        shell->movieBrowser()->retry();
+        QVERIFY(!shell->movieBrowser()->answered());
+        QVERIFY(!shell->movieBrowser()->failed());
+        QTRY_VERIFY(shell->movieBrowser()->answered());
+        QVERIFY(!shell->movieBrowser()->failed());
+        QCOMPARE(shell->movieBrowser()->selectedCategoryId(), QStringLiteral("11"));
+        QCOMPARE(idsOf(*shell->movieBrowser()->items()), QStringList{"vod_111"});
+        shell->seriesBrowser()->retry();
+        QTRY_COMPARE(shell->seriesBrowser()->items()->count(), 7);
+        QVERIFY(!shell->seriesBrowser()->failed());
 
         // The search needs all three lists: one failing says so instead of finding nothing.
         rig.catalogue.faults["get_live_streams"] = fault;
         shell->selectPage(MainShell::SearchPage);
-        QTRY_VERIFY(!shell->searchLoading());
-        QVERIFY(shell->searchFailed());
-        shell->setSearchQuery(QStringLiteral("Película"));
-        QCOMPARE(shell->searchResults()->count(), 0);
+        QTRY_VERIFY(!shell->search()->loading());
+        QVERIFY(shell->search()->failed());
+        shell->search()->setQuery(QStringLiteral("Película"));
+        QCOMPARE(shell->search()->results()->count(), 0);
         rig.catalogue.faults.clear();
-        shell->retrySearchCatalogue();
-        QVERIFY(shell->searchLoading());
-        QVERIFY(!shell->searchFailed());
-        QTRY_VERIFY(!shell->searchLoading());
-        QVERIFY(!shell->searchFailed());
-        QCOMPARE(rowIds(*shell->searchResults()), QStringList{"vod_111"});
+        shell->search()->retry();
+        QVERIFY(shell->search()->loading());
+        QVERIFY(!shell->search()->failed());
+        QTRY_VERIFY(!shell->search()->loading());
+        QVERIFY(!shell->search()->failed());
+        QCOMPARE(rowIds(*shell->search()->results()), QStringList{"vod_111"});
     }
 
     void playerClosedOnTheItemItEndedOn_data()
@@ -600,7 +604,7 @@ private Q_SLOTS:
         QVERIFY(awaitTask(rig.history.saveProgress(film(3), 600, 0, profileId))); // no duration
         awaitTask(shell->open());
 
-        const ContentListModel &watching = *shell->continueWatching();
+        const ContentListModel &watching = *shell->home()->continueWatching();
         QCOMPARE(idsOf(watching), (QStringList{"vod_3", "vod_2", "vod_1"}));
         QList<double> progress;
         for (int row = 0; row < watching.count(); ++row)
@@ -618,25 +622,25 @@ private Q_SLOTS:
         awaitTask(rig.parental.saveBlockedCategories({QStringLiteral("11")}));
         auto shell = rig.makeShell();
         awaitTask(shell->open());
-        QVERIFY(shell->categoryNeedsPin(QStringLiteral("11")));
-        QVERIFY(!shell->categoryNeedsPin(QStringLiteral("10")));
-        QVERIFY(!shell->categoryNeedsPin(QStringLiteral("ALL")));
+        QVERIFY(shell->movieBrowser()->needsPin(QStringLiteral("11")));
+        QVERIFY(!shell->movieBrowser()->needsPin(QStringLiteral("10")));
+        QVERIFY(!shell->movieBrowser()->needsPin(QStringLiteral("ALL")));
 
         // A wrong PIN: the message, and the previous chip and items stay.
-        awaitTask(shell->selectCategoryWithPinTask(MainShell::MovieBrowser, QStringLiteral("11"),
-                                                   QStringLiteral("9999")));
+        awaitTask(
+            shell->movieBrowser()->selectWithPinTask(QStringLiteral("11"), QStringLiteral("9999")));
         QCOMPARE(rig.messages.text(), QStringLiteral("PIN Incorrecto"));
-        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("10"));
-        QCOMPARE(shell->movieBrowserItems()->count(), 3);
+        QCOMPARE(shell->movieBrowser()->selectedCategoryId(), QStringLiteral("10"));
+        QCOMPARE(shell->movieBrowser()->items()->count(), 3);
 
-        awaitTask(shell->selectCategoryWithPinTask(MainShell::MovieBrowser, QStringLiteral("11"),
-                                                   QStringLiteral("1234")));
-        QCOMPARE(shell->selectedMovieCategoryId(), QStringLiteral("11"));
-        QCOMPARE(idsOf(*shell->movieBrowserItems()), QStringList{"vod_111"});
+        awaitTask(
+            shell->movieBrowser()->selectWithPinTask(QStringLiteral("11"), QStringLiteral("1234")));
+        QCOMPARE(shell->movieBrowser()->selectedCategoryId(), QStringLiteral("11"));
+        QCOMPARE(idsOf(*shell->movieBrowser()->items()), QStringList{"vod_111"});
 
         // Without a PIN nothing is blocked.
         awaitTask(rig.parental.clearParentalControl());
-        QVERIFY(!shell->categoryNeedsPin(QStringLiteral("11")));
+        QVERIFY(!shell->movieBrowser()->needsPin(QStringLiteral("11")));
     }
 
     void favoritesPageReadsTheStoreOnEveryVisit()
@@ -653,24 +657,24 @@ private Q_SLOTS:
         QVERIFY(awaitTask(rig.favorites.toggleFavorite(film(1))));
         auto shell = rig.makeShell();
         awaitTask(shell->open());
-        QCOMPARE(shell->favoritesState(), MainShell::FavoritesLoading);
+        QCOMPARE(shell->favorites()->state(), FavoritesShelf::Loading);
 
         shell->selectPage(MainShell::FavoritesPage);
-        QTRY_COMPARE(shell->favoritesState(), MainShell::FavoritesLoaded);
-        QCOMPARE(idsOf(*shell->favorites()), (QStringList{"vod_2", "vod_3", "vod_1"}));
+        QTRY_COMPARE(shell->favorites()->state(), FavoritesShelf::Loaded);
+        QCOMPARE(idsOf(*shell->favorites()->items()), (QStringList{"vod_2", "vod_3", "vod_1"}));
 
         // Another profile sees the same list.
         awaitTask(shell->chooseProfile(Profile{QStringLiteral("p2"), QStringLiteral("Ana"), {}}));
         shell->selectPage(MainShell::FavoritesPage);
         QTest::qWait(20);
-        QCOMPARE(shell->favorites()->count(), 3);
+        QCOMPARE(shell->favorites()->items()->count(), 3);
 
         // The heart toggled in the player shows as soon as it closes.
         rig.whileOpen = [&](const ShellRig::Opened &opened) {
             QVERIFY(awaitTask(rig.favorites.toggleFavorite(opened.item)));
         };
-        shell->openFromList(shell->favorites(), 2);
-        QTRY_COMPARE(idsOf(*shell->favorites()), (QStringList{"vod_2", "vod_3"}));
+        shell->favorites()->open(2);
+        QTRY_COMPARE(idsOf(*shell->favorites()->items()), (QStringList{"vod_2", "vod_3"}));
     }
 
     void unreadableFavoritesSaySo()
@@ -680,7 +684,7 @@ private Q_SLOTS:
         auto shell = rig.makeShell();
         awaitTask(shell->open());
         shell->selectPage(MainShell::FavoritesPage);
-        QTRY_COMPARE(shell->favoritesState(), MainShell::FavoritesUnreadable);
+        QTRY_COMPARE(shell->favorites()->state(), FavoritesShelf::Unreadable);
     }
 
     void searchLoadsTheCatalogueOnceWhileItHoldsMovies()
@@ -696,8 +700,8 @@ private Q_SLOTS:
         rig.server.clearRequests();
 
         shell->selectPage(MainShell::SearchPage);
-        QVERIFY(shell->searchLoading());
-        QTRY_VERIFY(!shell->searchLoading());
+        QVERIFY(shell->search()->loading());
+        QTRY_VERIFY(!shell->search()->loading());
         const QStringList actions = rig.actions();
         QCOMPARE(QSet<QString>(actions.begin(), actions.end()),
                  (QSet<QString>{"get_vod_streams", "get_series", "get_live_streams"}));
@@ -706,28 +710,28 @@ private Q_SLOTS:
             QVERIFY(!r.query.contains("category_id"));
 
         // Channels first, then movies; the query as typed, in any case.
-        shell->setSearchQuery(QStringLiteral("gOL"));
-        QCOMPARE(rowIds(*shell->searchResults()), (QStringList{"live_9", "vod_7"}));
+        shell->search()->setQuery(QStringLiteral("gOL"));
+        QCOMPARE(rowIds(*shell->search()->results()), (QStringList{"live_9", "vod_7"}));
 
         // A result opens among all the results, at its row.
-        shell->openSearchResult(1);
+        shell->search()->open(1);
         QTRY_COMPARE(rig.opened.size(), 1);
         QCOMPARE(rig.opened.first().screen, QStringLiteral("player"));
         QCOMPARE(rig.opened.first().item.id(), QStringLiteral("vod_7"));
         QCOMPARE(rig.opened.first().item.title(), QStringLiteral("Gol de Oro"));
         QCOMPARE(rig.opened.first().index, 1);
-        QCOMPARE(rig.opened.first().items, shell->searchResults()->items());
+        QCOMPARE(rig.opened.first().items, shell->search()->results()->items());
         QCOMPARE(rig.opened.first().items.size(), 2);
 
-        shell->setSearchQuery(QStringLiteral("g"));
-        QCOMPARE(shell->searchResults()->count(), 0);
+        shell->search()->setQuery(QStringLiteral("g"));
+        QCOMPARE(shell->search()->results()->count(), 0);
 
         // A second visit asks nothing; "Inicio" does not refresh the search lists.
         shell->selectPage(MainShell::HomePage);
         shell->selectPage(MainShell::SearchPage);
         QTest::qWait(50);
         QCOMPARE(rig.actions().size(), 3);
-        QCOMPARE(shell->searchQuery(), QStringLiteral("g"));
+        QCOMPARE(shell->search()->query(), QStringLiteral("g"));
 
         // A panel without movies is asked again on every visit.
         ShellRig empty;
@@ -735,8 +739,8 @@ private Q_SLOTS:
         auto other = empty.makeShell();
         awaitTask(other->open());
         empty.server.clearRequests();
-        awaitTask(other->ensureSearchCatalogue());
-        awaitTask(other->ensureSearchCatalogue());
+        awaitTask(other->search()->ensureCatalogue());
+        awaitTask(other->search()->ensureCatalogue());
         QCOMPARE(empty.actions().size(), 6);
     }
 

@@ -237,8 +237,8 @@ private Q_SLOTS:
         auto shell = rig.makeShell();
         awaitTask(shell->open());
         shell->selectPage(MainShell::FavoritesPage);
-        QTRY_COMPARE(shell->favoritesState(), MainShell::FavoritesLoaded);
-        QCOMPARE(shell->favorites()->count(), 0);
+        QTRY_COMPARE(shell->favorites()->state(), FavoritesShelf::Loaded);
+        QCOMPARE(shell->favorites()->items()->count(), 0);
 
         bool favoriteAfterToggle = false;
         rig.whileOpen = [&](const ShellRig::Opened &opened) {
@@ -251,8 +251,8 @@ private Q_SLOTS:
         };
         awaitTask(shell->openContentItem(seriesItem(), {seriesItem()}, 0));
         QVERIFY(favoriteAfterToggle);
-        QCOMPARE(shell->favorites()->count(), 1);
-        QCOMPARE(shell->favorites()->items().first().id(), QStringLiteral("series_7"));
+        QCOMPARE(shell->favorites()->items()->count(), 1);
+        QCOMPARE(shell->favorites()->items()->items().first().id(), QStringLiteral("series_7"));
 
         // Opened again, the page knows it as a favorite; a second toggle removes it.
         Page again(rig);

@@ -198,10 +198,10 @@ private Q_SLOTS:
         for (const QString &profile : {active, QStringLiteral("otro")})
             QVERIFY(awaitTask(rig.history.saveProgress(film, 600, 6000, profile)));
         awaitTask(shell->chooseProfile(shell->activeProfile()));
-        QCOMPARE(shell->continueWatching()->count(), 1);
+        QCOMPARE(shell->home()->continueWatching()->count(), 1);
 
         awaitTask(shell->settings()->resetHistoryTask());
-        QCOMPARE(shell->continueWatching()->count(), 0);
+        QCOMPARE(shell->home()->continueWatching()->count(), 0);
         for (const QString &profile : {active, QStringLiteral("otro")})
             QVERIFY(awaitTask(rig.history.loadHistory(profile))->isEmpty());
         QCOMPARE(rig.messages.text(), QStringLiteral("Historial limpiado correctamente."));

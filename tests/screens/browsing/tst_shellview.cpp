@@ -8,6 +8,7 @@
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(Velmora_BrowsingPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_EntryPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
 
 // What the QML tests reach: a shell, ways to fill its lists, and the messages it shows.
@@ -63,7 +64,7 @@ public:
             slides.append(FeaturedSlide{QStringLiteral("ad_%1").arg(i),
                                         QStringLiteral("Marca %1").arg(i), QString(), true,
                                         QString(), 0});
-        m_shell->featuredSlides()->setSlides(slides);
+        m_shell->home()->featuredSlides()->setSlides(slides);
     }
 
     // A saved account and a panel whose whole catalogue holds "Gol" in a channel, a movie and a
@@ -125,7 +126,7 @@ public:
                                      QStringLiteral("Título %1").arg(i), QString(), QString(),
                                      QStringLiteral("movie"))
                              .withLastPosition(positions.at(i), duration));
-        m_shell->continueWatching()->setItems(items);
+        m_shell->home()->continueWatching()->setItems(items);
     }
 
     // The index of its list the player ends on from now on; -1: the one it opened.
@@ -147,17 +148,18 @@ Q_SIGNALS:
 private:
     ContentListModel *modelFor(const QString &list) const
     {
+        HomeFeed *home = m_shell->home();
         if (list == u"series")
-            return m_shell->firstSeriesCategoryItems();
+            return home->firstSeriesCategoryItems();
         if (list == u"events")
-            return m_shell->upcomingEvents();
+            return home->upcomingEvents();
         if (list == u"watching")
-            return m_shell->continueWatching();
+            return home->continueWatching();
         if (list == u"rated")
-            return m_shell->topRatedMovies();
+            return home->topRatedMovies();
         if (list == u"movieBrowser")
-            return m_shell->movieBrowserItems();
-        return m_shell->firstMovieCategoryItems();
+            return m_shell->movieBrowser()->items();
+        return home->firstMovieCategoryItems();
     }
 
     std::unique_ptr<ShellRig> m_rig;

@@ -201,8 +201,8 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(rig.profiles.getActiveProfile()), ana);
         QCOMPARE(shell->activeProfile(), ana);
         QCOMPARE(shell->selectedPage(), int(MainShell::HomePage));
-        QTRY_COMPARE(shell->continueWatching()->count(), 1);
-        QCOMPARE(shell->continueWatching()->get(0).id(), QStringLiteral("vod_9"));
+        QTRY_COMPARE(shell->home()->continueWatching()->count(), 1);
+        QCOMPARE(shell->home()->continueWatching()->get(0).id(), QStringLiteral("vod_9"));
     }
 
     void deletingAProfile_data()
@@ -229,7 +229,7 @@ private Q_SLOTS:
         awaitTask(rig.profiles.setActiveProfile(ana));
         auto shell = rig.makeShell();
         awaitTask(shell->open());
-        QCOMPARE(shell->continueWatching()->count(), 1);
+        QCOMPARE(shell->home()->continueWatching()->count(), 1);
         ProfilePickerScreen &picker = *shell->profilePicker();
         shell->selectPage(MainShell::ProfilesPage);
         QTRY_COMPARE(picker.profiles()->count(), 3);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         // The shell follows the stored active profile at once, with that profile's history.
         QCOMPARE(awaitTask(rig.profiles.getActiveProfile()).name, activeAfter);
         QTRY_COMPARE(shell->activeProfile().name, activeAfter);
-        QTRY_COMPARE(shell->continueWatching()->count(), activeAfter == u"Ana" ? 1 : 0);
+        QTRY_COMPARE(shell->home()->continueWatching()->count(), activeAfter == u"Ana" ? 1 : 0);
     }
 };
 

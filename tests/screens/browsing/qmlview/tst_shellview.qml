@@ -140,7 +140,7 @@ Item {
         function test_titlesWithPróximosAreRed(data) {
             const rail = createTemporaryObject(railComponent, host, {
                 "title": data.title,
-                "items": Fixture.shell.firstMovieCategoryItems
+                "items": Fixture.shell.home.firstMovieCategoryItems
             });
             fill("movies", 1);
             const title = find("railTitle", rail);
@@ -369,6 +369,13 @@ Item {
             tryVerify(() => !Fixture.shell.exitConfirmationOpen);
         }
 
+        // The search page's messages are white at 54 %, below the titles of its results.
+        function verifyMessageShade(text) {
+            verify(text);
+            compare([text.color.r, text.color.g, text.color.b], [1, 1, 1]);
+            fuzzyCompare(text.color.a, 0.54, 0.005);
+        }
+
         function test_searchPageByKeys() {
             Fixture.offerSearchCatalogue();
             find("rail").forceActiveFocus();
@@ -376,11 +383,12 @@ Item {
             tryVerify(() => findChild(view, "searchField") !== null);
             const field = findChild(view, "searchField");
             tryCompare(field, "activeFocus", true);
-            tryVerify(() => !Fixture.shell.searchLoading, 3000);
+            tryVerify(() => !Fixture.shell.search.loading, 3000);
             const message = findChild(view, "searchMessage");
             compare(message.text, "Escribe para comenzar a buscar en todo el catálogo.");
             keyClick(Qt.Key_G);
             compare(message.text, "No se encontraron resultados para \"g\".");
+            verifyMessageShade(message);
             keyClick(Qt.Key_O);
             keyClick(Qt.Key_L);
             const grid = findChild(view, "searchGrid");
@@ -416,8 +424,8 @@ Item {
             keyClick(Qt.Key_Right);
             compare(focusedName(), "Estrenos");
             keyClick(Qt.Key_Return);
-            compare(Fixture.shell.selectedMovieCategoryId, "10");
-            tryVerify(() => Fixture.shell.movieBrowserAnswered, 3000);
+            compare(Fixture.shell.movieBrowser.selectedCategoryId, "10");
+            tryVerify(() => Fixture.shell.movieBrowser.answered, 3000);
             keyClick(Qt.Key_Down);
             verify(host.focused instanceof PosterCard);
             compare(host.focused.itemId, "vod_102");
@@ -442,7 +450,7 @@ Item {
             keyClick(Qt.Key_9);
             keyClick(Qt.Key_Return);
             tryVerify(() => Fixture.message === "PIN Incorrecto", 3000);
-            compare(Fixture.shell.selectedMovieCategoryId, "10");
+            compare(Fixture.shell.movieBrowser.selectedCategoryId, "10");
             tryCompare(pin, "visible", false);
             keyClick(Qt.Key_Return);
             tryCompare(pin, "opened", true);
@@ -452,8 +460,8 @@ Item {
             keyClick(Qt.Key_3);
             keyClick(Qt.Key_4);
             keyClick(Qt.Key_Return);
-            tryVerify(() => Fixture.shell.selectedMovieCategoryId === "11", 3000);
-            tryVerify(() => Fixture.shell.movieBrowserItems.count === 1, 3000);
+            tryVerify(() => Fixture.shell.movieBrowser.selectedCategoryId === "11", 3000);
+            tryVerify(() => Fixture.shell.movieBrowser.items.count === 1, 3000);
         }
 
         // The cells of a grid, each with its card once made.
@@ -499,7 +507,7 @@ Item {
             keyClick(Qt.Key_Right);
             compare(focusedName(), "Estrenos");
             keyClick(Qt.Key_Return);
-            tryVerify(() => Fixture.shell.movieBrowserFailed, 3000);
+            tryVerify(() => Fixture.shell.movieBrowser.failed, 3000);
             const failure = find("categoryFailure");
             verify(failure.visible);
             compare(find("failureText", failure).text, "No se pudo cargar esta categoría.");
@@ -512,7 +520,7 @@ Item {
 
             Fixture.mendPanel();
             keyClick(Qt.Key_Return);
-            tryVerify(() => Fixture.shell.movieBrowserItems.count === 2, 3000);
+            tryVerify(() => Fixture.shell.movieBrowser.items.count === 2, 3000);
             verify(!failure.visible);
             compare(focusedName(), "Estrenos");
             keyClick(Qt.Key_Down);
@@ -527,10 +535,11 @@ Item {
             tryVerify(() => findChild(view, "searchFailure")?.visible ?? false, 3000);
             compare(focusedName(), "Reintentar");
             verify(!findChild(view, "searchMessage").visible);
+            verifyMessageShade(findChild(findChild(view, "searchFailure"), "failureText"));
 
             Fixture.mendPanel();
             keyClick(Qt.Key_Return);
-            tryVerify(() => !Fixture.shell.searchLoading && !Fixture.shell.searchFailed, 3000);
+            tryVerify(() => !Fixture.shell.search.loading && !Fixture.shell.search.failed, 3000);
             verify(findChild(view, "searchField").activeFocus);
             keyClick(Qt.Key_G);
             keyClick(Qt.Key_O);
@@ -548,7 +557,7 @@ Item {
             Fixture.mendPanel();
             Fixture.shell.selectPage(3);
             Fixture.shell.selectPage(1);
-            tryVerify(() => !Fixture.shell.searchLoading && !Fixture.shell.searchFailed, 3000);
+            tryVerify(() => !Fixture.shell.search.loading && !Fixture.shell.search.failed, 3000);
             tryVerify(() => findChild(view, "searchField")?.activeFocus ?? false, 2000);
         }
 
@@ -562,7 +571,7 @@ Item {
 
             Fixture.mendFavorites();
             keyClick(Qt.Key_Return);
-            tryCompare(Fixture.shell, "favoritesState", MainShell.FavoritesLoaded, 3000);
+            tryCompare(Fixture.shell.favorites, "state", FavoritesShelf.Loaded, 3000);
             verify(!find("favoritesFailure").visible);
             verify(find("favoritesMessage").visible);
         }

@@ -4,14 +4,14 @@ import QtQuick
 import Velmora.Components
 import Velmora.Browsing
 
-// Page 0 of the shell: the featured carousel, then the rails of upcoming events, what the profile
-// was watching, the first movie and series categories and both by rating. A rail whose list is
-// empty is left out. Up and Down move between carousel and rails, keeping the focused one in
-// view; cards and slides open through the shell.
+// The shell's home page: the featured carousel, then the rails of upcoming events, what the
+// profile was watching, the first movie and series categories and both by rating. A rail whose
+// list is empty is left out. Up and Down move between carousel and rails, keeping the focused one
+// in view; cards and slides open through the shell.
 FocusScope {
     id: root
 
-    required property MainShell shell
+    required property HomeFeed page
     property bool compact: false
     property real windowHeight: height
     property real windowWidth: width
@@ -129,8 +129,8 @@ FocusScope {
                 height: root.windowHeight * (root.compact ? 0.65 : 0.45)
                 focus: true
                 ready: false
-                slides: root.shell.featuredSlides
-                onSlideActivated: row => root.shell.activateSlide(row)
+                slides: root.page.featuredSlides
+                onSlideActivated: row => root.page.activateSlide(row)
                 onActiveFocusChanged: {
                     if (activeFocus) {
                         root.focusedSection = this;
@@ -148,37 +148,37 @@ FocusScope {
                 id: events
 
                 title: "🔴 Próximos Eventos"
-                items: root.shell.upcomingEvents
+                items: root.page.upcomingEvents
             }
             HomeRail {
                 id: watching
 
                 title: "Seguir Viendo"
-                items: root.shell.continueWatching
+                items: root.page.continueWatching
             }
             HomeRail {
                 id: movies
 
-                title: root.shell.firstMovieCategoryTitle
-                items: root.shell.firstMovieCategoryItems
+                title: root.page.firstMovieCategoryTitle
+                items: root.page.firstMovieCategoryItems
             }
             HomeRail {
                 id: series
 
-                title: root.shell.firstSeriesCategoryTitle
-                items: root.shell.firstSeriesCategoryItems
+                title: root.page.firstSeriesCategoryTitle
+                items: root.page.firstSeriesCategoryItems
             }
             HomeRail {
                 id: ratedMovies
 
                 title: "Películas Mejor Valoradas (TMDB)"
-                items: root.shell.topRatedMovies
+                items: root.page.topRatedMovies
             }
             HomeRail {
                 id: ratedSeries
 
                 title: "Series Mejor Valoradas (TMDB)"
-                items: root.shell.topRatedSeries
+                items: root.page.topRatedSeries
             }
         }
     }
@@ -189,9 +189,9 @@ FocusScope {
         ready: false
         width: content.width
         height: implicitHeight
-        profileId: root.shell.activeProfile.id
+        profileId: root.page.profileId
         compact: root.compact
-        onCardActivated: row => root.shell.openFromList(items, row)
+        onCardActivated: row => root.page.open(items, row)
         onActiveFocusChanged: {
             if (activeFocus) {
                 root.focusedSection = rail;
@@ -214,7 +214,7 @@ FocusScope {
 
     // Back from the player: the card of the item it ended on (after zapping) holds the focus.
     Connections {
-        target: root.shell
+        target: root.page
 
         function onPlayerClosedOn(itemId) {
             if (root.focusedSection !== carousel)

@@ -4,14 +4,13 @@ import QtQuick
 import Velmora.Components
 import Velmora.Browsing
 
-// Pages 2, 3 and 4 of the shell: a row of category chips over a grid of posters, for live
+// A category browser of the shell: a row of category chips over a grid of posters, for live
 // channels, movies or series. A chip loads its category (a blocked one asks for the PIN first);
 // a card opens through the shell. Down goes from the chips to the grid, Up from its first row back.
 FocusScope {
     id: root
 
-    required property MainShell shell
-    property int browser: MainShell.MovieBrowser
+    required property CategoryBrowser page
     property bool compact: false
     property real windowWidth: width
     property real windowHeight: height
@@ -20,19 +19,9 @@ FocusScope {
 
     signal chipScrollMoved(real position)
 
-    readonly property string title: browser === MainShell.LiveBrowser ? "TV en Vivo"
-                                    : browser === MainShell.MovieBrowser ? "Películas VOD" : "Series"
-    readonly property ContentListModel items: shell.browserItems(browser)
-    readonly property CategoryListModel categories: shell.browserCategories(browser)
-    readonly property string selectedId: browser === MainShell.LiveBrowser ? shell.selectedLiveCategoryId
-                                         : browser === MainShell.MovieBrowser ? shell.selectedMovieCategoryId
-                                         : shell.selectedSeriesCategoryId
-    readonly property bool answered: browser === MainShell.LiveBrowser ? shell.liveBrowserAnswered
-                                     : browser === MainShell.MovieBrowser ? shell.movieBrowserAnswered
-                                     : shell.seriesBrowserAnswered
-    readonly property bool failed: answered && (browser === MainShell.LiveBrowser ? shell.liveBrowserFailed
-                                                : browser === MainShell.MovieBrowser ? shell.movieBrowserFailed
-                                                : shell.seriesBrowserFailed)
+    readonly property ContentListModel items: page.items
+    readonly property bool answered: page.answered
+    readonly property bool failed: page.answered && page.failed
     property string pendingCategory
 
     // A failed chip hands the focus to its retry; the page's focus follows at once when it holds it.
@@ -41,15 +30,15 @@ FocusScope {
 
     function retry() {
         chips.focus = true;
-        shell.retryCategory(browser);
+        page.retry();
     }
 
     function choose(categoryId) {
-        if (shell.categoryNeedsPin(categoryId)) {
+        if (page.needsPin(categoryId)) {
             pendingCategory = categoryId;
             pinDialog.open();
         } else {
-            shell.selectCategory(browser, categoryId);
+            page.select(categoryId);
         }
     }
 
@@ -62,7 +51,7 @@ FocusScope {
         spacing: root.compact ? 6 : 10
 
         Text {
-            text: root.title
+            text: root.page.title
             color: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: root.compact ? 16 : 20
@@ -79,7 +68,7 @@ FocusScope {
             spacing: 8
             clip: true
             focus: true
-            model: root.categories
+            model: root.page.categories
             boundsBehavior: Flickable.StopAtBounds
             highlightMoveDuration: Theme.focusAnimation
             highlightRangeMode: ListView.ApplyRange
@@ -104,8 +93,8 @@ FocusScope {
                 height: chips.height
                 compact: root.compact
                 text: name
-                selected: categoryId === root.selectedId
-                locked: categoryId !== "ALL" && root.shell.categoryNeedsPin(categoryId)
+                selected: categoryId === root.page.selectedCategoryId
+                locked: root.page.needsPin(categoryId)
                 focus: ListView.isCurrentItem
                 Accessible.name: name
                 onActivated: {
@@ -163,7 +152,7 @@ FocusScope {
             visible: count > 0
             items: root.items
             windowWidth: root.windowWidth
-            onCardActivated: row => root.shell.openFromList(items, row)
+            onCardActivated: row => root.page.open(row)
             // Up from the first row goes back to the chips.
             Keys.onUpPressed: event => {
                 if (currentIndex < columns)
@@ -176,7 +165,7 @@ FocusScope {
 
     // Back from the player: the card of the item it ended on (after zapping) holds the focus.
     Connections {
-        target: root.shell
+        target: root.page
 
         function onPlayerClosedOn(itemId) {
             grid.showItem(itemId);
@@ -187,7 +176,7 @@ FocusScope {
         id: pinDialog
 
         objectName: "pinDialog"
-        onSubmitted: pin => root.shell.selectCategoryWithPin(root.browser, root.pendingCategory, pin)
+        onSubmitted: pin => root.page.selectWithPin(root.pendingCategory, pin)
         onClosed: chips.forceActiveFocus()
     }
 }

@@ -2,20 +2,19 @@ import QtQuick
 import Velmora.Components
 import Velmora.Browsing
 
-// Page 5 of the shell: every item marked with the heart, shared by all profiles, oldest first.
+// The shell's favorites page: every item marked with the heart, shared by all profiles, oldest first.
 // The shell reads the store on every visit; the previous answer stays on screen meanwhile.
 FocusScope {
     id: root
 
-    required property MainShell shell
+    required property FavoritesShelf page
     property bool compact: false
     property real windowWidth: width
     property real windowHeight: height
 
-    readonly property string shown: shell.favoritesState === MainShell.FavoritesUnreadable
-                                    ? "unreadable"
-                                    : shell.favoritesState === MainShell.FavoritesLoading
-                                      ? "loading" : shell.favorites.count === 0 ? "empty" : "grid"
+    readonly property string shown: page.state === FavoritesShelf.Unreadable ? "unreadable"
+                                    : page.state === FavoritesShelf.Loading ? "loading"
+                                    : page.items.count === 0 ? "empty" : "grid"
 
     // A store that failed hands the focus to its retry; the list that comes back takes it again.
     onShownChanged: {
@@ -51,7 +50,7 @@ FocusScope {
         visible: root.shown === "unreadable"
         compact: root.compact
         text: "No se pudieron leer tus favoritos."
-        onRetryRequested: root.shell.reloadFavorites()
+        onRetryRequested: root.page.reload()
     }
 
     Column {
@@ -79,15 +78,15 @@ FocusScope {
             width: parent.width
             height: parent.height - title.height - parent.spacing
             focus: true
-            items: root.shell.favorites
+            items: root.page.items
             windowWidth: root.windowWidth
-            onCardActivated: row => root.shell.openFromList(items, row)
+            onCardActivated: row => root.page.open(row)
         }
     }
 
     // Back from the player: the card of the item it ended on holds the focus.
     Connections {
-        target: root.shell
+        target: root.page
 
         function onPlayerClosedOn(itemId) {
             grid.showItem(itemId);

@@ -2,21 +2,21 @@ import QtQuick
 import Velmora.Components
 import Velmora.Browsing
 
-// Page 1 of the shell: one field that finds channels, movies and series by a part of their
+// The shell's search page: one field that finds channels, movies and series by a part of their
 // title across the whole catalogue. The field keeps its text between visits and takes the focus
 // on each one; Down goes from it to the results, Up from their first row back to it.
 FocusScope {
     id: root
 
-    required property MainShell shell
+    required property CatalogueSearch page
     property bool compact: false
     property real windowWidth: width
     property real windowHeight: height
 
-    readonly property string shown: shell.searchLoading ? "loading"
-                                    : shell.searchFailed ? "failed"
-                                    : shell.searchQuery.length === 0 ? "empty"
-                                    : shell.searchResults.count === 0 ? "none" : "results"
+    readonly property string shown: page.loading ? "loading"
+                                    : page.failed ? "failed"
+                                    : page.query.length === 0 ? "empty"
+                                    : page.results.count === 0 ? "none" : "results"
 
     // A catalogue that failed hands the focus to its retry: nothing typed could be found. Once it
     // loads (a retry, another visit), the field has it again.
@@ -55,8 +55,8 @@ FocusScope {
             placeholderText: "Ingresa el nombre de la película, canal o serie..."
             font.pixelSize: root.compact ? 14 : 18
             Accessible.name: "Buscar"
-            Component.onCompleted: text = root.shell.searchQuery
-            onTextChanged: root.shell.setSearchQuery(text)
+            Component.onCompleted: text = root.page.query
+            onTextChanged: root.page.setQuery(text)
             Keys.onDownPressed: {
                 if (grid.count > 0)
                     grid.forceActiveFocus();
@@ -94,8 +94,9 @@ FocusScope {
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             text: root.shown === "empty" ? "Escribe para comenzar a buscar en todo el catálogo."
-                                         : "No se encontraron resultados para \"" + root.shell.searchQuery + "\"."
-            color: Theme.textSecondary
+                                         : "No se encontraron resultados para \"" + root.page.query + "\"."
+            // Messages rank below the results they stand for.
+            color: Theme.textHint
             font.family: Theme.fontFamily
             font.pixelSize: root.compact ? 14 : 16
         }
@@ -108,9 +109,10 @@ FocusScope {
             visible: root.shown === "failed"
             compact: root.compact
             text: "No se pudo cargar el catálogo."
+            textColor: Theme.textHint
             onRetryRequested: {
                 field.focus = true;
-                root.shell.retrySearchCatalogue();
+                root.page.retry();
             }
             Keys.onUpPressed: field.forceActiveFocus()
         }
@@ -121,9 +123,9 @@ FocusScope {
             objectName: "searchGrid"
             anchors.fill: parent
             visible: root.shown === "results"
-            items: root.shell.searchResults
+            items: root.page.results
             windowWidth: root.windowWidth
-            onCardActivated: row => root.shell.openSearchResult(row)
+            onCardActivated: row => root.page.open(row)
             // Up from the first row goes back to the field.
             Keys.onUpPressed: event => {
                 if (currentIndex < columns)
