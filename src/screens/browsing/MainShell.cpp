@@ -80,6 +80,7 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
     , m_openers(std::move(openers))
     , m_pace(pace)
     , m_activeProfile(m_services.profiles.defaultProfile())
+    , m_accountStatus(m_services.panel, this)
     , m_profilePicker(
           ProfilePickerScreen::Services{m_services.profiles, m_services.vendor, m_services.messages,
                                         m_services.keyboard, m_services.placeholderImageEndpoint},
@@ -87,17 +88,16 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
           // The shell follows the store at once, so the history shown and handed to the player
           // is never a deleted profile's.
           [this] { QCoro::Task<> following = activeProfileDeleted(); }, this)
-    , m_settings(
-          SettingsScreen::Services{m_services.parental, m_services.history, m_services.messages},
-          SettingsScreen::Shell{[this] { QCoro::Task<> refreshing = refreshAccountInfo(false); },
-                                [this] { return reloadHistory(); },
-                                [this](const QString &kind) {
-                                    const CategoryListModel &list =
-                                        kind == u"live"    ? m_liveCategories
-                                        : kind == u"movie" ? m_movieCategories
-                                                           : m_seriesCategories;
-                                    return list.categories();
-                                }})
+    , m_settings(SettingsScreen::Services{m_services.parental, m_services.history,
+                                          m_services.messages, m_accountStatus},
+                 SettingsScreen::Shell{[this] { return reloadHistory(); },
+                                       [this](const QString &kind) {
+                                           const CategoryListModel &list =
+                                               kind == u"live"    ? m_liveCategories
+                                               : kind == u"movie" ? m_movieCategories
+                                                                  : m_seriesCategories;
+                                           return list.categories();
+                                       }})
 {
     // The lists are the shell's: QML must never take one for its own, even when an invokable
     // hands one out.
@@ -259,37 +259,10 @@ QCoro::Task<> MainShell::loadCatalogue()
 QCoro::Task<> MainShell::refreshAccountInfo(bool showExpiryWarning)
 {
     QPointer<MainShell> self(this);
-    const std::optional<PanelAccount> account = m_account;
-    if (!account) {
-        updateSettingsAccount();
-        co_return;
-    }
-    ++m_accountRequests;
-    updateSettingsAccount();
-    QCoro::Task<std::optional<CatalogueMapping::AccountInfo>> request =
-        m_services.panel.fetchAccountInfo(*account, showExpiryWarning);
-    const std::optional<CatalogueMapping::AccountInfo> info = co_await std::move(request);
-    if (!self)
-        co_return;
-    --m_accountRequests;
-    if (!info || !shown()) {
-        updateSettingsAccount();
-        co_return;
-    }
-    m_accountInfo = info->userInfo;
-    updateSettingsAccount();
-    Q_EMIT accountInfoChanged();
-    if (info->expiryWarningDays)
-        Q_EMIT expiryWarningDue(*info->expiryWarningDays);
-}
-
-void MainShell::updateSettingsAccount()
-{
-    const SettingsScreen::AccountState state = m_accountInfo ? SettingsScreen::AccountShown
-                                               : m_accountRequests > 0
-                                                   ? SettingsScreen::AccountLoading
-                                                   : SettingsScreen::AccountFailed;
-    m_settings.setAccount(state, m_accountInfo.value_or(QJsonObject()));
+    QCoro::Task<std::optional<int>> request = m_accountStatus.refresh(m_account, showExpiryWarning);
+    const std::optional<int> daysLeft = co_await std::move(request);
+    if (self && shown() && daysLeft)
+        Q_EMIT expiryWarningDue(*daysLeft);
 }
 
 QCoro::Task<> MainShell::openContentItem(ContentItem item, QList<ContentItem> items, int index)
@@ -589,7 +562,8 @@ void MainShell::selectPage(int index)
         QCoro::Task<> loading = selectCategoryTask(LiveBrowser, m_selectedLiveCategoryId);
     } else if (index == ProfilesPage) {
         QCoro::Task<> opening = m_profilePicker.open();
-    } else if (index == SettingsPage && !m_accountInfo && m_accountRequests == 0) {
+    } else if (index == SettingsPage && !m_accountStatus.details() &&
+               !m_accountStatus.requesting()) {
         QCoro::Task<> refreshing = refreshAccountInfo(false);
     }
 }

@@ -12,7 +12,6 @@
 #include "state/Profile.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
@@ -52,8 +51,7 @@ class MainShell : public Screen
         QString firstMovieCategoryTitle READ firstMovieCategoryTitle NOTIFY railTitlesChanged)
     Q_PROPERTY(
         QString firstSeriesCategoryTitle READ firstSeriesCategoryTitle NOTIFY railTitlesChanged)
-    Q_PROPERTY(bool hasAccountInfo READ hasAccountInfo NOTIFY accountInfoChanged)
-    Q_PROPERTY(QJsonObject accountInfo READ accountInfo NOTIFY accountInfoChanged)
+    Q_PROPERTY(AccountStatus *account READ account CONSTANT)
     Q_PROPERTY(bool logoutConfirmationOpen READ logoutConfirmationOpen NOTIFY dialogsChanged)
     Q_PROPERTY(bool exitConfirmationOpen READ exitConfirmationOpen NOTIFY dialogsChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchChanged)
@@ -243,8 +241,8 @@ public:
     Profile activeProfile() const { return m_activeProfile; }
     QString firstMovieCategoryTitle() const { return m_firstMovieCategoryTitle; }
     QString firstSeriesCategoryTitle() const { return m_firstSeriesCategoryTitle; }
-    bool hasAccountInfo() const { return m_accountInfo.has_value(); }
-    QJsonObject accountInfo() const { return m_accountInfo.value_or(QJsonObject()); }
+    // The panel's account details as the settings page and the expiry warning read them.
+    AccountStatus *account() { return &m_accountStatus; }
     bool logoutConfirmationOpen() const { return m_logoutConfirmationOpen; }
     bool exitConfirmationOpen() const { return m_exitConfirmationOpen; }
     QString searchQuery() const { return m_searchQuery; }
@@ -299,7 +297,6 @@ Q_SIGNALS:
     void catalogueChanged();
     // The names of the first movie and series categories, just before their lists.
     void railTitlesChanged();
-    void accountInfoChanged();
     void dialogsChanged();
     void searchChanged();
     void favoritesStateChanged();
@@ -324,8 +321,6 @@ private:
     void updateSearchResults();
     QCoro::Task<> reloadActiveProfile();
     QCoro::Task<> reloadHistory();
-    // Tells the settings page where the account information stands.
-    void updateSettingsAccount();
     QString &selectedIdOf(Browser browser);
     QCoro::Task<> signOut();
 
@@ -341,7 +336,6 @@ private:
     int m_progressTicks = 0;
     std::optional<PanelAccount> m_account;
     Profile m_activeProfile;
-    std::optional<QJsonObject> m_accountInfo;
     QString m_firstMovieCategoryTitle = QStringLiteral("Películas de Estreno");
     QString m_firstSeriesCategoryTitle = QStringLiteral("Series de Estreno");
     QString m_searchQuery;
@@ -377,8 +371,7 @@ private:
     CategoryListModel m_movieCategories;
     CategoryListModel m_seriesCategories;
     CategoryListModel m_liveCategories;
-    // Account requests running now: the settings page shows a spinner only while one runs.
-    int m_accountRequests = 0;
+    AccountStatus m_accountStatus;
     ProfilePickerScreen m_profilePicker;
     SettingsScreen m_settings;
 };
