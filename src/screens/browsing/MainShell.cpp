@@ -81,13 +81,10 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
     , m_pace(pace)
     , m_activeProfile(m_services.profiles.defaultProfile())
     , m_accountStatus(m_services.panel, this)
-    , m_profilePicker(
-          ProfilePickerScreen::Services{m_services.profiles, m_services.vendor, m_services.messages,
-                                        m_services.keyboard, m_services.placeholderImageEndpoint},
-          [this](Profile profile) { QCoro::Task<> choosing = chooseProfile(std::move(profile)); },
-          // The shell follows the store at once, so the history shown and handed to the player
-          // is never a deleted profile's.
-          [this] { QCoro::Task<> following = activeProfileDeleted(); }, this)
+    , m_profilePicker(ProfilePickerScreen::Services{m_services.profiles, m_services.vendor,
+                                                    m_services.messages, m_services.keyboard,
+                                                    m_services.placeholderImageEndpoint},
+                      this)
     , m_settings(SettingsScreen::Services{m_services.parental, m_services.history,
                                           m_services.messages, m_accountStatus},
                  SettingsScreen::Shell{[this] { return reloadHistory(); },
@@ -108,6 +105,12 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
              &m_movieBrowserItems, &m_seriesBrowserItems, &m_liveBrowserItems, &m_movieCategories,
              &m_seriesCategories, &m_liveCategories, &m_settings})
         model->setParent(this);
+    connect(&m_profilePicker, &ProfilePickerScreen::profileChosen, this,
+            [this](const Profile &profile) { QCoro::Task<> choosing = chooseProfile(profile); });
+    // The shell follows the store at once, so the history shown and handed to the player is never
+    // a deleted profile's.
+    connect(&m_profilePicker, &ProfilePickerScreen::activeProfileDeleted, this,
+            [this] { QCoro::Task<> following = activeProfileDeleted(); });
     m_progressTimer.setInterval(m_pace.progressTick);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
         ++m_progressTicks;
