@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto info = CatalogueMapping::mapAccountInfo(input.padded, true, now);
     FUZZ_REQUIRE(info.ok() == CatalogueMapping::mapAccountInfo(input.plain, true, now).ok());
     if (info.ok() && info.value().expiryWarningDays) {
-        FUZZ_REQUIRE(info.value().userInfo.has_value());
+        FUZZ_REQUIRE(info.value().details.has_value());
         FUZZ_REQUIRE(*info.value().expiryWarningDays >= 0 && *info.value().expiryWarningDays <= 3);
     }
     return 0;

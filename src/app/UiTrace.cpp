@@ -193,13 +193,13 @@ void UiTrace::accountChanged()
     if (!m_shell)
         return;
     switch (m_shell->settings()->accountState()) {
-    case SettingsScreen::AccountLoading:
+    case AccountStatus::Loading:
         qCDebug(lcTrace).noquote() << "account loading";
         break;
-    case SettingsScreen::AccountShown:
+    case AccountStatus::Shown:
         qCDebug(lcTrace).noquote() << "account shown";
         break;
-    case SettingsScreen::AccountFailed:
+    case AccountStatus::Failed:
         qCDebug(lcTrace).noquote() << "account failed";
         break;
     }

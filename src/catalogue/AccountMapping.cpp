@@ -2,7 +2,6 @@
 #include "catalogue/PanelJson.h"
 #include "catalogue/PanelText.h"
 
-#include <QtNumeric>
 #include <limits>
 
 namespace CatalogueMapping {
@@ -41,17 +40,6 @@ int intOr(const Value &value, std::string_view absent, int unreadable)
     return int(*number);
 }
 
-// Seconds since the epoch as local time. Instants QDateTime cannot hold (beyond year 9999 or
-// before year 1) give no expiry rather than an arbitrary one.
-QDateTime localFromSeconds(qint64 seconds)
-{
-    constexpr qint64 earliest = -62135596800; // 0001-01-01T00:00:00Z
-    constexpr qint64 latest = 253402300799;   // 9999-12-31T23:59:59Z
-    if (seconds < earliest || seconds > latest)
-        return {};
-    return QDateTime::fromSecsSinceEpoch(seconds);
-}
-
 PanelAccount accountFromUserInfo(const Values<UserInfoKey> &user, const QString &password,
                                  const QString &serverUrl, const QString &username)
 {
@@ -62,10 +50,10 @@ PanelAccount accountFromUserInfo(const Values<UserInfoKey> &user, const QString 
     account.serverUrl = serverUrl;
     account.username = username;
     account.password = password;
-    // Only seconds are expected here (the expiry warning also reads milliseconds).
-    if (expDate.hasText() && expDate.text != "null") {
-        if (const auto seconds = PanelText::integerOf(expDate.text))
-            account.expDate = localFromSeconds(*seconds);
+    if (expDate.hasText()) {
+        const AccountExpiry expiry = AccountExpiry::fromText(expDate.string());
+        if (expiry.isKnown())
+            account.expDate = expiry.moment.toLocalTime();
     }
     account.status = status.stringOr(account.status);
     account.isTrial = (trial.kind == Value::Text && trial.text == "1") ||
@@ -91,9 +79,8 @@ QJsonValue jsonOf(const Value &scalar)
     }
 }
 
-// "user_info" as an object for the account page, with the expiry text on the side.
-error_code readUserInfo(od::object object, QJsonObject &out, QString &expDate, bool &hasExpDate,
-                        QString &expiration)
+// "user_info" converted whole, so an answer too deep to convert fails here as anywhere else.
+error_code readUserInfo(od::object object, QJsonObject &out)
 {
     for (auto result : object) {
         od::field field;
@@ -112,20 +99,12 @@ error_code readUserInfo(od::object object, QJsonObject &out, QString &expDate, b
             if (const auto error = PanelJson::toJsonValue(value, converted))
                 return error;
             out.insert(key, converted);
-            if (key == u"exp_date")
-                hasExpDate = true, expDate.clear();
             continue;
         }
         Value scalar;
         if (const auto error = PanelJson::read(value, scalar))
             return error;
         out.insert(key, jsonOf(scalar));
-        if (key == u"exp_date") {
-            hasExpDate = scalar.isPresent();
-            expDate = scalar.string();
-        } else if (key == u"expiration") {
-            expiration = scalar.string();
-        }
     }
     return simdjson::SUCCESS;
 }
@@ -170,8 +149,6 @@ MappingResult<AccountInfo> mapAccountInfo(const QByteArray &body, bool checkExpi
         return *failure;
 
     AccountInfo info;
-    QString expDate, expiration;
-    bool hasExpDate = false;
     for (auto result : answer) {
         od::field field;
         std::string_view key;
@@ -179,8 +156,7 @@ MappingResult<AccountInfo> mapAccountInfo(const QByteArray &body, bool checkExpi
         if (!error)
             error = PanelJson::keyOf(field, key);
         if (!error && key == "user_info") {
-            info.userInfo.reset();
-            expDate.clear(), expiration.clear(), hasExpDate = false;
+            info.details.reset();
             od::value value = field.value();
             od::json_type type;
             error = value.type().get(type);
@@ -189,8 +165,8 @@ MappingResult<AccountInfo> mapAccountInfo(const QByteArray &body, bool checkExpi
                 QJsonObject converted;
                 error = value.get_object().get(object);
                 if (!error)
-                    error = readUserInfo(object, converted, expDate, hasExpDate, expiration);
-                info.userInfo = std::move(converted);
+                    error = readUserInfo(object, converted);
+                info.details = AccountDetails::fromUserInfo(converted);
             } else if (!error && type != od::json_type::null) {
                 return PanelJson::malformed(QStringLiteral("\"user_info\" is not an object"));
             }
@@ -201,30 +177,12 @@ MappingResult<AccountInfo> mapAccountInfo(const QByteArray &body, bool checkExpi
     if (auto failure = document.expectEnd())
         return *failure;
 
-    if (checkExpiry && info.userInfo) {
-        // "expiration" stands in only when "exp_date" is absent or null.
-        const auto days = daysUntilExpiry(hasExpDate ? expDate : expiration, now);
+    if (checkExpiry && info.details) {
+        const std::optional<qint64> days = info.details->expiry.daysFrom(now);
         if (days && *days >= 0 && *days <= 3)
             info.expiryWarningDays = int(*days);
     }
     return info;
-}
-
-std::optional<qint64> daysUntilExpiry(const QString &expiry, const QDateTime &now)
-{
-    if (expiry.isEmpty() || expiry == u"null")
-        return std::nullopt;
-    const auto value = PanelText::integerOf(QStringView(expiry));
-    if (!value)
-        return std::nullopt;
-    qint64 milliseconds = *value;
-    if (*value <= 10'000'000'000 && qMulOverflow(*value, qint64(1000), &milliseconds))
-        return std::nullopt;
-    qint64 difference = 0;
-    if (qSubOverflow(milliseconds, now.toMSecsSinceEpoch(), &difference))
-        return std::nullopt;
-    constexpr qint64 day = 24 * 60 * 60 * 1000;
-    return difference / day; // truncates toward zero: -5 hours is 0 days
 }
 
 } // namespace CatalogueMapping

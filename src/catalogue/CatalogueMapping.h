@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/AccountDetails.h"
 #include "catalogue/Category.h"
 #include "catalogue/ContentItem.h"
 #include "catalogue/MappingContext.h"
@@ -70,18 +71,13 @@ MappingResult<std::optional<PanelAccount>> mapSignIn(const QByteArray &body,
 
 struct AccountInfo
 {
-    std::optional<QJsonObject> userInfo;  // nothing when the answer has no "user_info"
-    std::optional<int> expiryWarningDays; // 0 to 3 days left, only when asked for
+    std::optional<AccountDetails> details; // nothing when the answer has no "user_info"
+    std::optional<int> expiryWarningDays;  // 0 to 3 days left, only when asked for
 };
 
 // The account answer (an object) of fetchAccountInfo; with `checkExpiry`, the days left until
-// "exp_date" (or "expiration") when they are 0 to 3.
+// the account's expiry when they are 0 to 3.
 MappingResult<AccountInfo> mapAccountInfo(const QByteArray &body, bool checkExpiry,
                                           const QDateTime &now);
-
-// Whole days from `now` until the expiry written in `expiry` (seconds since the Unix epoch, or
-// milliseconds above 10,000,000,000), truncated toward zero; nothing for an empty text, "null"
-// or a text that is not an integer.
-std::optional<qint64> daysUntilExpiry(const QString &expiry, const QDateTime &now);
 
 } // namespace CatalogueMapping

@@ -467,7 +467,7 @@ private Q_SLOTS:
                         .has_value());
             break;
         case 5:
-            QVERIFY(CatalogueMapping::mapAccountInfo(body, false, now).value().userInfo);
+            QVERIFY(CatalogueMapping::mapAccountInfo(body, false, now).value().details);
             break;
         }
         // Only at the very start: one in the middle is an error, as is a BOM alone.
@@ -840,9 +840,9 @@ private Q_SLOTS:
         QTest::newRow("date text null, trial number 1")
             << QByteArray("'exp_date':'null','is_trial':1,'max_connections':'x'") << none
             << QStringLiteral("Active") << false << 0 << 1;
-        QTest::newRow("date not an integer, trial text 1")
-            << QByteArray("'exp_date':'2025-01-01','is_trial':'1','active_cons':'many'") << none
-            << QStringLiteral("Active") << true << 0 << 1;
+        QTest::newRow("ISO date, trial text 1")
+            << QByteArray("'exp_date':'2025-01-01','is_trial':'1','active_cons':'many'")
+            << QDate(2025, 1, 1).startOfDay() << QStringLiteral("Active") << true << 0 << 1;
         QTest::newRow("date out of range")
             << QByteArray("'exp_date':9223372036854775807,'max_connections':'99999999999'") << none
             << QStringLiteral("Active") << false << 0 << 1;
@@ -886,8 +886,14 @@ private Q_SLOTS:
         QTest::newRow("exactly 3 days") << "'exp_date':" + at(3 * 86400) << 3;
         QTest::newRow("milliseconds")
             << "'exp_date':" + QByteArray::number((s + 86400) * 1000) << 1;
-        QTest::newRow("text null ignores expiration")
-            << "'exp_date':'null','expiration':" + at(3600) << -1;
+        // As the account page reads it: the text "null" is no date, so "expiration" stands in.
+        QTest::newRow("text null uses expiration")
+            << "'exp_date':'null','expiration':" + at(3600) << 0;
+        QTest::newRow("ISO with a space and an offset")
+            << QByteArray("'exp_date':'2025-03-03 10:00:00+00:00'") << 1;
+        QTest::newRow("ISO with a T, expired 2 hours ago")
+            << QByteArray("'exp_date':'2025-03-01T10:00:00Z'") << 0;
+        QTest::newRow("ISO a week ahead") << QByteArray("'exp_date':'2025-03-08T12:00:00Z'") << -1;
         QTest::newRow("absent uses expiration") << "'expiration':" + at(3600) << 0;
         QTest::newRow("null uses expiration")
             << "'exp_date':null,'expiration':'" + at(3600) + "'" << 0;
@@ -904,7 +910,7 @@ private Q_SLOTS:
         const QByteArray body = "{'user_info':{'username':'ana'," + userInfo + "}}";
         const auto checked = mapAccountInfo(body, true, now);
         QVERIFY(checked.ok());
-        QVERIFY(checked.value().userInfo);
+        QVERIFY(checked.value().details);
         QCOMPARE(checked.value().expiryWarningDays.value_or(-1), days);
         const auto unchecked = mapAccountInfo(body, false, now);
         QVERIFY(unchecked.ok());
@@ -921,17 +927,21 @@ private Q_SLOTS:
                            "'server_info':{'url':'x'}}",
                            true, now);
         QVERIFY(result.ok());
-        const QJsonObject info = *result.value().userInfo;
-        QCOMPARE(info.value(u"username").toString(), QStringLiteral("ana"));
-        QCOMPARE(info.value(u"auth").toInteger(), 1);
-        QCOMPARE(info.value(u"exp_date").toString(), QStringLiteral("1735689600"));
-        QCOMPARE(info.value(u"allowed_output_formats").toArray().size(), 2);
-        QCOMPARE(info.value(u"max_connections").toString(), QStringLiteral("2"));
-        QVERIFY(info.value(u"big").isDouble());
+        const AccountDetails details = *result.value().details;
+        QCOMPARE(details.username, QStringLiteral("ana"));
+        QCOMPARE(details.expiry.moment, QDateTime::fromSecsSinceEpoch(1735689600));
+        QCOMPARE(details.maxConnections, QStringLiteral("2"));
+        QVERIFY(!details.status);
+        QVERIFY(!details.activeConnections);
+        // Numbers are shown in decimal.
+        const auto numbers =
+            mapAccountInfo("{'user_info':{'username':4521,'active_cons':2}}", true, now);
+        QCOMPARE(numbers.value().details->username, QStringLiteral("4521"));
+        QCOMPARE(numbers.value().details->activeConnections, QStringLiteral("2"));
 
         const auto none = mapAccountInfo("{'server_info':{}}", true, now);
         QVERIFY(none.ok());
-        QVERIFY(!none.value().userInfo);
+        QVERIFY(!none.value().details);
         QVERIFY(!none.value().expiryWarningDays);
         QVERIFY(mapAccountInfo("{'user_info':'x'}", true, now).isMalformed());
         QVERIFY(mapAccountInfo("[]", true, now).isWrongShape());

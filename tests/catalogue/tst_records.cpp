@@ -1,3 +1,4 @@
+#include "catalogue/AccountDetails.h"
 #include "catalogue/ContentItem.h"
 #include "catalogue/Identifiers.h"
 #include "catalogue/PanelAccount.h"
@@ -215,6 +216,85 @@ private Q_SLOTS:
         QCOMPARE(account->expDate, expDate);
         if (expDate.isValid())
             QCOMPARE(account->expDate.timeSpec(), Qt::LocalTime);
+    }
+
+    // Every place that needs the expiry reads it here: the account page's date, the expiry
+    // warning and the account saved at sign-in.
+    void accountExpiry_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QDate>("writtenDate");
+        const QDateTime noon(QDate(2025, 12, 31), QTime(12, 0), QTimeZone::utc());
+        const QDateTime none;
+        QTest::newRow("seconds") << "1767182400" << noon << QDate();
+        QTest::newRow("seconds, blanks around") << " 1767182400 " << noon << QDate();
+        QTest::newRow("milliseconds") << "1767182400000" << noon << QDate();
+        QTest::newRow("last count read as seconds")
+            << "10000000000" << QDateTime::fromSecsSinceEpoch(10'000'000'000) << QDate();
+        QTest::newRow("ISO with a T and a zone")
+            << "2025-12-31T12:00:00Z" << noon << QDate(2025, 12, 31);
+        QTest::newRow("ISO with a space and an offset")
+            << "2026-01-01 01:00:00+13:00" << noon << QDate(2026, 1, 1);
+        QTest::newRow("ISO without a zone is local time")
+            << "2025-12-31 12:00:00" << QDateTime(QDate(2025, 12, 31), QTime(12, 0))
+            << QDate(2025, 12, 31);
+        QTest::newRow("a date alone starts its day")
+            << "2025-12-31" << QDate(2025, 12, 31).startOfDay() << QDate(2025, 12, 31);
+        QTest::newRow("text null") << "null" << none << QDate();
+        QTest::newRow("empty") << "" << none << QDate();
+        QTest::newRow("unreadable") << "pronto" << none << QDate();
+        QTest::newRow("beyond year 9999") << "9223372036854775807" << none << QDate();
+        QTest::newRow("before year 1") << "-9223372036854775808" << none << QDate();
+    }
+    void accountExpiry()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, moment);
+        QFETCH(QDate, writtenDate);
+        const AccountExpiry expiry = AccountExpiry::fromText(text);
+        QCOMPARE(expiry.isKnown(), moment.isValid());
+        if (moment.isValid())
+            QCOMPARE(expiry.moment.toMSecsSinceEpoch(), moment.toMSecsSinceEpoch());
+        QCOMPARE(expiry.writtenDate, writtenDate);
+        // The day shown is the one written, or the moment's own day where the viewer is.
+        const QTimeZone east(11 * 3600), west(-11 * 3600);
+        const QDate shownEast = writtenDate.isValid() ? writtenDate
+                                : moment.isValid()    ? moment.toTimeZone(east).date()
+                                                      : QDate();
+        QCOMPARE(expiry.dateIn(east), shownEast);
+        if (writtenDate.isValid())
+            QCOMPARE(expiry.dateIn(west), writtenDate);
+        // Days count toward zero from any moment before or after.
+        if (moment.isValid()) {
+            QCOMPARE(expiry.daysFrom(moment.addSecs(-(2 * 86400 + 3600))), 2);
+            QCOMPARE(expiry.daysFrom(moment.addSecs(5 * 3600)), 0);
+            QCOMPARE(expiry.daysFrom(moment.addSecs(4 * 86400)), -4);
+        } else {
+            QVERIFY(!expiry.daysFrom(QDateTime::currentDateTime()));
+        }
+    }
+
+    void accountDetailsFallBackAlongTheDateKeys_data()
+    {
+        QTest::addColumn<QJsonObject>("userInfo");
+        QTest::addColumn<QString>("readFrom");
+        QTest::newRow("exp_date first")
+            << QJsonObject{{"exp_date", 1767182400}, {"expiration", "2027-07-01"}} << "1767182400";
+        QTest::newRow("null, \"null\" and empty fall through")
+            << QJsonObject{{"exp_date", QJsonValue()},
+                           {"expiration", "null"},
+                           {"created_at", "2024-01-09 10:00:00"}}
+            << "2024-01-09 10:00:00";
+        QTest::newRow("an unreadable date stops the search")
+            << QJsonObject{{"exp_date", "pronto"}, {"expiration", "2027-07-01"}} << "pronto";
+        QTest::newRow("none") << QJsonObject{{"username", "u"}} << "";
+    }
+    void accountDetailsFallBackAlongTheDateKeys()
+    {
+        QFETCH(QJsonObject, userInfo);
+        QFETCH(QString, readFrom);
+        QCOMPARE(AccountDetails::fromUserInfo(userInfo).expiry, AccountExpiry::fromText(readFrom));
     }
 
     void newestFirstOrder()

@@ -114,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(!m_saved.isEmpty());
 
         const auto info = awaitTask(panel.fetchAccountInfo(account, true));
-        QVERIFY(info && info->userInfo);
+        QVERIFY(info && info->details);
         QVERIFY(!info->expiryWarningDays); // weeks ahead
     }
 

@@ -524,8 +524,8 @@ private Q_SLOTS:
             << "{\"exp_date\":\"" + at(day + hour) + "000\"}" << true << 1;
         QTest::newRow("number, not text")
             << "{\"exp_date\":" + at(3 * day + hour) + "}" << true << 3;
-        QTest::newRow("text null ignores expiration")
-            << "{\"exp_date\":\"null\",\"expiration\":\"" + at(day) + "\"}" << true << -1;
+        QTest::newRow("text null uses expiration")
+            << "{\"exp_date\":\"null\",\"expiration\":\"" + at(day) + "\"}" << true << 1;
         QTest::newRow("absent uses expiration")
             << "{\"expiration\":\"" + at(day) + "\"}" << true << 1;
         QTest::newRow("not asked for") << "{\"exp_date\":\"" + at(day) + "\"}" << false << -1;
@@ -541,7 +541,7 @@ private Q_SLOTS:
         PanelClient panel = client();
         const auto info = awaitTask(panel.fetchAccountInfo(account(server.baseUrl()), checkExpiry));
         QVERIFY(info.has_value());
-        QVERIFY(info->userInfo.has_value());
+        QVERIFY(info->details.has_value());
         QCOMPARE(info->expiryWarningDays.value_or(-1), days);
     }
 
@@ -552,7 +552,7 @@ private Q_SLOTS:
         PanelClient panel = client();
         const auto info = awaitTask(panel.fetchAccountInfo(account(server.baseUrl()), true));
         QVERIFY(info.has_value());
-        QVERIFY(!info->userInfo.has_value());
+        QVERIFY(!info->details.has_value());
         QVERIFY(!info->expiryWarningDays.has_value());
     }
 

@@ -75,24 +75,21 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
     , m_seriesBrowser(ContentKind::series, browserServices())
     , m_search(m_services.panel)
     , m_favorites(m_services.favorites)
-    , m_profilePicker(
-          ProfilePickerScreen::Services{m_services.profiles, m_services.vendor, m_services.messages,
-                                        m_services.keyboard, m_services.placeholderImageEndpoint},
-          [this](Profile profile) { QCoro::Task<> choosing = chooseProfile(std::move(profile)); },
-          // The shell follows the store at once, so the history shown and handed to the player
-          // is never a deleted profile's.
-          [this] { QCoro::Task<> following = activeProfileDeleted(); }, this)
-    , m_settings(
-          SettingsScreen::Services{m_services.parental, m_services.history, m_services.messages},
-          SettingsScreen::Shell{[this] { QCoro::Task<> refreshing = refreshAccountInfo(false); },
-                                [this] { return reloadHistory(); },
-                                [this](const QString &kind) {
-                                    CategoryBrowser &browser =
-                                        kind == ContentKind::live    ? m_liveBrowser
-                                        : kind == ContentKind::movie ? m_movieBrowser
-                                                                     : m_seriesBrowser;
-                                    return browser.categories()->categories();
-                                }})
+    , m_accountStatus(m_services.panel, this)
+    , m_profilePicker(ProfilePickerScreen::Services{m_services.profiles, m_services.vendor,
+                                                    m_services.messages, m_services.keyboard,
+                                                    m_services.placeholderImageEndpoint},
+                      this)
+    , m_settings(SettingsScreen::Services{m_services.parental, m_services.history,
+                                          m_services.messages, m_accountStatus},
+                 SettingsScreen::Shell{[this] { return reloadHistory(); },
+                                       [this](const QString &kind) {
+                                           CategoryBrowser &browser =
+                                               kind == ContentKind::live    ? m_liveBrowser
+                                               : kind == ContentKind::movie ? m_movieBrowser
+                                                                            : m_seriesBrowser;
+                                           return browser.categories()->categories();
+                                       }})
 {
     // The pages are the shell's: QML must never take one for its own.
     for (ShellPage *page : pages()) {
@@ -107,6 +104,12 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
     m_home.setProfileId(m_activeProfile.id);
     connect(this, &MainShell::activeProfileChanged, this,
             [this] { m_home.setProfileId(m_activeProfile.id); });
+    connect(&m_profilePicker, &ProfilePickerScreen::profileChosen, this,
+            [this](const Profile &profile) { QCoro::Task<> choosing = chooseProfile(profile); });
+    // The shell follows the store at once, so the history shown and handed to the player is never
+    // a deleted profile's.
+    connect(&m_profilePicker, &ProfilePickerScreen::activeProfileDeleted, this,
+            [this] { QCoro::Task<> following = activeProfileDeleted(); });
     m_progressTimer.setInterval(m_pace.progressTick);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
         ++m_progressTicks;
@@ -240,37 +243,10 @@ QCoro::Task<> MainShell::loadCatalogue()
 QCoro::Task<> MainShell::refreshAccountInfo(bool showExpiryWarning)
 {
     QPointer<MainShell> self(this);
-    const std::optional<PanelAccount> account = m_account;
-    if (!account) {
-        updateSettingsAccount();
-        co_return;
-    }
-    ++m_accountRequests;
-    updateSettingsAccount();
-    QCoro::Task<std::optional<CatalogueMapping::AccountInfo>> request =
-        m_services.panel.fetchAccountInfo(*account, showExpiryWarning);
-    const std::optional<CatalogueMapping::AccountInfo> info = co_await std::move(request);
-    if (!self)
-        co_return;
-    --m_accountRequests;
-    if (!info || !shown()) {
-        updateSettingsAccount();
-        co_return;
-    }
-    m_accountInfo = info->userInfo;
-    updateSettingsAccount();
-    Q_EMIT accountInfoChanged();
-    if (info->expiryWarningDays)
-        Q_EMIT expiryWarningDue(*info->expiryWarningDays);
-}
-
-void MainShell::updateSettingsAccount()
-{
-    const SettingsScreen::AccountState state = m_accountInfo ? SettingsScreen::AccountShown
-                                               : m_accountRequests > 0
-                                                   ? SettingsScreen::AccountLoading
-                                                   : SettingsScreen::AccountFailed;
-    m_settings.setAccount(state, m_accountInfo.value_or(QJsonObject()));
+    QCoro::Task<std::optional<int>> request = m_accountStatus.refresh(m_account, showExpiryWarning);
+    const std::optional<int> daysLeft = co_await std::move(request);
+    if (self && shown() && daysLeft)
+        Q_EMIT expiryWarningDue(*daysLeft);
 }
 
 QCoro::Task<> MainShell::openContentItem(ContentItem item, QList<ContentItem> items, int index)
@@ -375,7 +351,8 @@ void MainShell::selectPage(int index)
         m_liveBrowser.loadIfEmpty();
     } else if (index == ProfilesPage) {
         QCoro::Task<> opening = m_profilePicker.open();
-    } else if (index == SettingsPage && !m_accountInfo && m_accountRequests == 0) {
+    } else if (index == SettingsPage && !m_accountStatus.details() &&
+               !m_accountStatus.requesting()) {
         QCoro::Task<> refreshing = refreshAccountInfo(false);
     }
 }

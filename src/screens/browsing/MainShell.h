@@ -12,7 +12,6 @@
 #include "state/Profile.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
 #include <array>
@@ -48,8 +47,7 @@ class MainShell : public Screen
     Q_PROPERTY(double loadProgress READ loadProgress NOTIFY loadProgressChanged)
     Q_PROPERTY(QString logoUrl READ logoUrl CONSTANT)
     Q_PROPERTY(Profile activeProfile READ activeProfile NOTIFY activeProfileChanged)
-    Q_PROPERTY(bool hasAccountInfo READ hasAccountInfo NOTIFY accountInfoChanged)
-    Q_PROPERTY(QJsonObject accountInfo READ accountInfo NOTIFY accountInfoChanged)
+    Q_PROPERTY(AccountStatus *account READ account CONSTANT)
     Q_PROPERTY(bool logoutConfirmationOpen READ logoutConfirmationOpen NOTIFY dialogsChanged)
     Q_PROPERTY(bool exitConfirmationOpen READ exitConfirmationOpen NOTIFY dialogsChanged)
     Q_PROPERTY(HomeFeed *home READ home CONSTANT)
@@ -147,8 +145,8 @@ public:
     double loadProgress() const { return m_loadProgress; }
     QString logoUrl() const { return m_services.logoUrl; }
     Profile activeProfile() const { return m_activeProfile; }
-    bool hasAccountInfo() const { return m_accountInfo.has_value(); }
-    QJsonObject accountInfo() const { return m_accountInfo.value_or(QJsonObject()); }
+    // The panel's account details as the settings page and the expiry warning read them.
+    AccountStatus *account() { return &m_accountStatus; }
     bool logoutConfirmationOpen() const { return m_logoutConfirmationOpen; }
     bool exitConfirmationOpen() const { return m_exitConfirmationOpen; }
 
@@ -168,7 +166,6 @@ Q_SIGNALS:
     void activeProfileChanged();
     // The lists of a catalogue load, all set in one go.
     void catalogueChanged();
-    void accountInfoChanged();
     void dialogsChanged();
     // The player opened from the shell has closed on this item (another of its list after
     // zapping), with the lists already reloaded: the card that shows it takes the focus.
@@ -189,8 +186,6 @@ private:
     void setDialogs(bool logout, bool exit);
     QCoro::Task<> reloadActiveProfile();
     QCoro::Task<> reloadHistory();
-    // Tells the settings page where the account information stands.
-    void updateSettingsAccount();
     QCoro::Task<> signOut();
     CategoryBrowser::Services browserServices()
     {
@@ -214,7 +209,6 @@ private:
     int m_progressTicks = 0;
     std::optional<PanelAccount> m_account;
     Profile m_activeProfile;
-    std::optional<QJsonObject> m_accountInfo;
     bool m_logoutConfirmationOpen = false;
     bool m_exitConfirmationOpen = false;
 
@@ -224,8 +218,7 @@ private:
     CategoryBrowser m_seriesBrowser;
     CatalogueSearch m_search;
     FavoritesShelf m_favorites;
-    // Account requests running now: the settings page shows a spinner only while one runs.
-    int m_accountRequests = 0;
+    AccountStatus m_accountStatus;
     ProfilePickerScreen m_profilePicker;
     SettingsScreen m_settings;
 };

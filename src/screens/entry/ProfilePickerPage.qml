@@ -3,7 +3,7 @@ import QtQuick
 import Velmora.Components
 import Velmora.Entry
 
-// Page 6 of the shell, "Perfiles": who is watching. A row of round avatars, one per profile, then
+// The shell's "Perfiles" page: who is watching. A row of round avatars, one per profile, then
 // the add tile; the manage button under it turns the avatars into delete buttons. Arrow keys move
 // between the tiles and the button; Left from the first tile reaches the side rail.
 FocusScope {

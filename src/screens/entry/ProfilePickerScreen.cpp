@@ -7,14 +7,9 @@
 
 #include <QPointer>
 
-ProfilePickerScreen::ProfilePickerScreen(Services services,
-                                         std::function<void(Profile)> onProfileSelected,
-                                         std::function<void()> onActiveProfileDeleted,
-                                         QObject *parent)
+ProfilePickerScreen::ProfilePickerScreen(Services services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_onProfileSelected(std::move(onProfileSelected))
-    , m_onActiveProfileDeleted(std::move(onActiveProfileDeleted))
     , m_avatarChoices(ApiService::builtInAvatars(m_services.placeholderImageEndpoint))
 {
     // The list is the page's: QML must never take it for its own.
@@ -63,8 +58,8 @@ QCoro::Task<> ProfilePickerScreen::activateProfileTask(int row)
     QPointer<ProfilePickerScreen> self(this);
     QCoro::Task<> storing = m_services.profiles.setActiveProfile(profile);
     co_await std::move(storing);
-    if (self && m_onProfileSelected)
-        m_onProfileSelected(profile);
+    if (self)
+        Q_EMIT profileChosen(profile);
 }
 
 void ProfilePickerScreen::toggleManageMode()
@@ -108,8 +103,8 @@ QCoro::Task<> ProfilePickerScreen::confirmDeleteTask()
     QCoro::Task<> reading = reloadProfiles();
     co_await std::move(reading);
     // The shell follows the store at once rather than showing a deleted profile's history.
-    if (self && active.id == id && m_onActiveProfileDeleted)
-        m_onActiveProfileDeleted();
+    if (self && active.id == id)
+        Q_EMIT activeProfileDeleted();
 }
 
 void ProfilePickerScreen::createProfile(const QString &name, int avatarIndex)

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
-#include <functional>
 
 class ApiService;
 class Messages;
@@ -16,8 +15,8 @@ class ProfileService;
 
 // The "Perfiles" page of the main shell: the viewer profiles as avatars to choose from, a manage
 // mode in which they delete instead, and a dialog that creates new ones. Not a screen of its own:
-// the shell owns it, opens it each time its page is shown and is called back when a profile is
-// chosen. ProfilePickerPage.qml draws it.
+// the shell owns it, opens it each time its page is shown and listens for a chosen profile.
+// ProfilePickerPage.qml draws it.
 //
 // The dialogs are state here, so the rules about them (a blank name keeps the create dialog
 // open, the last profile is never offered for deletion) hold whoever draws the page.
@@ -53,12 +52,7 @@ public:
         QString placeholderImageEndpoint;
     };
 
-    // `onProfileSelected` runs once the chosen profile is stored as the active one.
-    // `onActiveProfileDeleted` runs once the active profile has been deleted and the store has
-    // made another one active.
-    ProfilePickerScreen(Services services, std::function<void(Profile)> onProfileSelected,
-                        std::function<void()> onActiveProfileDeleted = {},
-                        QObject *parent = nullptr);
+    explicit ProfilePickerScreen(Services services, QObject *parent = nullptr);
 
     static QString lastProfileMessage()
     {
@@ -99,6 +93,10 @@ Q_SIGNALS:
     void manageModeChanged();
     void avatarChoicesChanged();
     void dialogChanged();
+    // The chosen profile is stored as the active one.
+    void profileChosen(const Profile &profile);
+    // The active profile has been deleted and the store has made another one active.
+    void activeProfileDeleted();
 
 private:
     QCoro::Task<> reloadProfiles();
@@ -107,8 +105,6 @@ private:
     void setDialog(Dialog dialog);
 
     Services m_services;
-    std::function<void(Profile)> m_onProfileSelected;
-    std::function<void()> m_onActiveProfileDeleted;
     ProfileListModel m_profiles;
     bool m_manageMode = false;
     QStringList m_avatarChoices;

@@ -1,10 +1,11 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velmora.Catalogue
 import Velmora.Components
 import Velmora.Entry
 
-// Page 7 of the shell: a menu of four sections on the left, the chosen one on the right (the
+// The shell's settings page: a menu of four sections on the left, the chosen one on the right (the
 // account, parental control, clearing the history, the version). Arrow keys move between the
 // menu and the section's controls; Left from the menu goes on to the side rail.
 FocusScope {
@@ -138,12 +139,12 @@ FocusScope {
 
             Spinner {
                 objectName: "accountSpinner"
-                visible: root.settings.accountState === SettingsScreen.AccountLoading
+                visible: root.settings.accountState === AccountStatus.Loading
                 color: Theme.accent
             }
 
             Column {
-                visible: root.settings.accountState === SettingsScreen.AccountFailed
+                visible: root.settings.accountState === AccountStatus.Failed
                 spacing: Theme.spacingMedium
 
                 BodyText {

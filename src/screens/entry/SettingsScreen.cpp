@@ -7,36 +7,9 @@
 #include "state/ParentalControl.h"
 
 #include <QDateTime>
-#include <QJsonValue>
 #include <QPointer>
-#include <cmath>
 
 namespace {
-
-// Every value is shown as text; JSON numbers in decimal. Nothing for a missing key or a null.
-std::optional<QString> textOf(const QJsonObject &object, QLatin1StringView key)
-{
-    const QJsonValue value = object.value(key);
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        if (std::trunc(number) == number && std::abs(number) < 9.0e15)
-            return QString::number(qint64(number));
-        return QString::number(number, 'g', 17);
-    }
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return std::nullopt;
-    }
-}
-
-bool isBlank(const std::optional<QString> &text)
-{
-    return !text || text->isEmpty() || *text == u"null";
-}
 
 QString formatDate(const QDate &date)
 {
@@ -55,67 +28,39 @@ SettingsScreen::SettingsScreen(Services services, Shell shell, QObject *parent)
 {
     connect(&m_services.parental, &ParentalControl::stateChanged, this,
             &SettingsScreen::parentalChanged);
+    connect(&m_services.account, &AccountStatus::changed, this, &SettingsScreen::accountChanged);
 }
 
-QString SettingsScreen::expiryDateOf(const QJsonObject &userInfo, const QTimeZone &zone)
+QString SettingsScreen::expiryDateOf(const AccountExpiry &expiry, const QTimeZone &zone)
 {
-    std::optional<QString> candidate;
-    for (QLatin1StringView key : {QLatin1StringView("exp_date"), QLatin1StringView("expiration"),
-                                  QLatin1StringView("created_at")}) {
-        candidate = textOf(userInfo, key);
-        if (!isBlank(candidate))
-            break;
-    }
-    if (isBlank(candidate))
-        return {};
-    const QString text = candidate->trimmed();
-    bool isNumber = false;
-    const qint64 number = text.toLongLong(&isNumber);
-    if (isNumber) {
-        // Below 10000000001 the panel counts seconds, above it milliseconds.
-        const qint64 msecs = number < 10000000001LL ? number * 1000 : number;
-        return formatDate(QDateTime::fromMSecsSinceEpoch(msecs, zone).date());
-    }
-    QString iso = text;
-    if (iso.size() > 10 && iso.at(10) == u' ')
-        iso[10] = u'T';
-    // The date as written, whatever offset follows it.
-    const QDateTime moment = QDateTime::fromString(iso, Qt::ISODate);
-    if (moment.isValid())
-        return formatDate(moment.date());
-    const QDate day = QDate::fromString(iso, Qt::ISODate);
-    return day.isValid() ? formatDate(day) : QString();
+    const QDate date = expiry.dateIn(zone);
+    return date.isValid() ? formatDate(date) : QString();
 }
 
-QList<SettingsScreen::AccountRow> SettingsScreen::accountRowsOf(const QJsonObject &userInfo,
+QList<SettingsScreen::AccountRow> SettingsScreen::accountRowsOf(const AccountDetails &details,
                                                                 const QTimeZone &zone)
 {
     QList<AccountRow> rows;
-    rows.append({QStringLiteral("Usuario:"),
-                 textOf(userInfo, QLatin1StringView("username")).value_or(QString()), Plain});
+    rows.append({QStringLiteral("Usuario:"), details.username.value_or(QString()), Plain});
 
-    const QString status =
-        textOf(userInfo, QLatin1StringView("status")).value_or(QStringLiteral("Active"));
+    const QString status = details.status.value_or(QStringLiteral("Active"));
     rows.append(status == u"Active"
                     ? AccountRow{QStringLiteral("Estado:"), QStringLiteral("Activa"), Good}
                     : AccountRow{QStringLiteral("Estado:"), status, Bad});
 
-    const QString expiry = expiryDateOf(userInfo, zone);
+    const QString expiry = expiryDateOf(details.expiry, zone);
     rows.append(expiry.isEmpty()
                     ? AccountRow{QStringLiteral("Expiración:"), QStringLiteral("Ilimitada"), Good}
                     : AccountRow{QStringLiteral("Expiración:"), expiry, Plain});
 
     // A null limit is no limit, as a missing one.
     rows.append({QStringLiteral("Conexiones:"),
-                 textOf(userInfo, QLatin1StringView("max_connections"))
-                     .value_or(QStringLiteral("Ilimitado")),
-                 Plain});
+                 details.maxConnections.value_or(QStringLiteral("Ilimitado")), Plain});
 
-    const std::optional<QString> active = textOf(userInfo, QLatin1StringView("active_cons"));
-    rows.append(
-        {QStringLiteral("Dispositivos:"),
-         isBlank(active) || *active == u"0" ? QStringLiteral("1 (Este dispositivo)") : *active,
-         Plain});
+    const std::optional<QString> &active = details.activeConnections;
+    const bool noneReported = !active || active->isEmpty() || *active == u"null" || *active == u"0";
+    rows.append({QStringLiteral("Dispositivos:"),
+                 noneReported ? QStringLiteral("1 (Este dispositivo)") : *active, Plain});
     return rows;
 }
 
@@ -130,9 +75,10 @@ void SettingsScreen::setSection(int section)
 QVariantList SettingsScreen::accountRows() const
 {
     QVariantList rows;
-    if (m_accountState != AccountShown)
+    const std::optional<AccountDetails> &details = m_services.account.details();
+    if (m_services.account.state() != AccountStatus::Shown || !details)
         return rows;
-    for (const AccountRow &row : accountRowsOf(m_userInfo))
+    for (const AccountRow &row : accountRowsOf(*details))
         rows.append(QVariantMap{{QStringLiteral("label"), row.label},
                                 {QStringLiteral("value"), row.value},
                                 {QStringLiteral("tone"), int(row.tone)}});
@@ -154,19 +100,9 @@ QString SettingsScreen::version() const
     return ApiService::programVersion;
 }
 
-void SettingsScreen::setAccount(AccountState state, const QJsonObject &userInfo)
-{
-    if (state == m_accountState && userInfo == m_userInfo)
-        return;
-    m_accountState = state;
-    m_userInfo = userInfo;
-    Q_EMIT accountChanged();
-}
-
 void SettingsScreen::retryAccountInfo()
 {
-    if (m_accountState != AccountLoading && m_shell.refreshAccountInfo)
-        m_shell.refreshAccountInfo();
+    m_services.account.retry();
 }
 
 void SettingsScreen::setBusy(bool busy)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "catalogue/AccountStatus.h"
 #include "catalogue/Category.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
@@ -17,7 +17,8 @@ class ParentalControl;
 
 // The shell's "Ajustes" page: the account as the panel reports it, the parental PIN and blocked
 // categories, clearing every watch history, and the version. It keeps only the chosen section;
-// the rest is the shell's state, which it reads through the callbacks it is given.
+// the account is the shell's status object, the rest the shell's state, which it reads through
+// the callbacks it is given.
 // SettingsPage.qml draws it.
 class SettingsScreen : public QObject
 {
@@ -25,7 +26,7 @@ class SettingsScreen : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the main shell")
     Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
-    Q_PROPERTY(AccountState accountState READ accountState NOTIFY accountChanged)
+    Q_PROPERTY(AccountStatus::State accountState READ accountState NOTIFY accountChanged)
     Q_PROPERTY(QVariantList accountRows READ accountRows NOTIFY accountChanged)
     Q_PROPERTY(bool pinSet READ pinSet NOTIFY parentalChanged)
     Q_PROPERTY(QStringList blockedCategories READ blockedCategories NOTIFY parentalChanged)
@@ -33,14 +34,6 @@ class SettingsScreen : public QObject
     Q_PROPERTY(QString version READ version CONSTANT)
 
 public:
-    enum AccountState
-    {
-        AccountLoading, // the request runs
-        AccountShown,
-        AccountFailed, // the last request gave nothing
-    };
-    Q_ENUM(AccountState)
-
     // What the PIN typed in the prompt was asked for.
     enum GuardedAction
     {
@@ -63,12 +56,12 @@ public:
         ParentalControl &parental;
         HistoryService &history;
         Messages &messages;
+        AccountStatus &account;
     };
 
     // What the page needs of the shell.
     struct Shell
     {
-        std::function<void()> refreshAccountInfo;
         // The active profile's history read again after a reset.
         std::function<QCoro::Task<>()> reloadHistory;
         // The categories of one kind as the shell holds them ("live", "movie", "series").
@@ -91,22 +84,20 @@ public:
     }
 
     // The five rows of the account section; dates are calendar dates in `zone`.
-    static QList<AccountRow> accountRowsOf(const QJsonObject &userInfo,
+    static QList<AccountRow> accountRowsOf(const AccountDetails &details,
                                            const QTimeZone &zone = QTimeZone::systemTimeZone());
     // The expiry date as "dd/MM/yyyy", or empty when the account has none.
-    static QString expiryDateOf(const QJsonObject &userInfo, const QTimeZone &zone);
+    static QString expiryDateOf(const AccountExpiry &expiry, const QTimeZone &zone);
 
     int section() const { return m_section; }
     void setSection(int section);
-    AccountState accountState() const { return m_accountState; }
+    AccountStatus::State accountState() const { return m_services.account.state(); }
     QVariantList accountRows() const;
     bool pinSet() const;
     QStringList blockedCategories() const;
     bool busy() const { return m_busy; }
     QString version() const;
 
-    // The shell's account information changed: nothing while a request runs or when it failed.
-    void setAccount(AccountState state, const QJsonObject &userInfo);
     Q_INVOKABLE void retryAccountInfo();
 
     // "Crear PIN": on success the blocking dialog opens at once (blockCategoriesRequested).
@@ -139,7 +130,5 @@ private:
     Services m_services;
     Shell m_shell;
     int m_section = 0;
-    AccountState m_accountState = AccountLoading;
-    QJsonObject m_userInfo;
     bool m_busy = false;
 };

@@ -125,8 +125,8 @@ private Q_SLOTS:
 
         QCOMPARE(rig.messages.text(), QStringLiteral("Mantenimiento hoy"));
         QCOMPARE(rig.messages.variant(), Messages::Announcement);
-        QVERIFY(shell->hasAccountInfo());
-        QCOMPARE(shell->accountInfo().value("status").toString(), QStringLiteral("Active"));
+        QVERIFY(shell->account()->details());
+        QCOMPARE(shell->account()->details()->status, QStringLiteral("Active"));
         QVERIFY(!shell->isLoading());
     }
 
@@ -184,6 +184,30 @@ private Q_SLOTS:
         QCOMPARE(rig.actions().count(QString()), 1);
     }
 
+    // The warning reads the expiry as the settings page shows it, so a date written as ISO text
+    // warns as a count of seconds does.
+    void warnsOfAnIsoExpiry_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("with a space") << "yyyy-MM-dd HH:mm:ss";
+        QTest::newRow("with a T") << "yyyy-MM-ddTHH:mm:ss";
+    }
+    void warnsOfAnIsoExpiry()
+    {
+        QFETCH(QString, format);
+        ShellRig rig;
+        const QDateTime expiry = ShellRig::kNow.addSecs((2 * 24 + 1) * 3600);
+        rig.catalogue.userInfo = QJsonObject{{"exp_date", expiry.toString(format)}};
+        rig.saveAccount();
+        auto shell = rig.makeShell();
+        QSignalSpy warnings(shell.get(), &MainShell::expiryWarningDue);
+        awaitTask(shell->open());
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings.first().first().toInt(), 2);
+        QCOMPARE(shell->settings()->accountRows().at(2).toMap().value("value").toString(),
+                 expiry.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
     void settingsPageFetchesAMissingAccountWithoutWarning()
     {
         ShellRig rig;
@@ -194,11 +218,11 @@ private Q_SLOTS:
         auto shell = rig.makeShell();
         QSignalSpy warnings(shell.get(), &MainShell::expiryWarningDue);
         awaitTask(shell->open());
-        QVERIFY(!shell->hasAccountInfo());
+        QVERIFY(!shell->account()->details());
 
         rig.catalogue.accountInfoStatus = 200;
         shell->selectPage(MainShell::SettingsPage);
-        QTRY_VERIFY(shell->hasAccountInfo());
+        QTRY_VERIFY(shell->account()->details());
         QCOMPARE(shell->selectedPage(), int(MainShell::SettingsPage));
         QCOMPARE(warnings.size(), 0);
     }

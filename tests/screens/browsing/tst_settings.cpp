@@ -61,7 +61,9 @@ private Q_SLOTS:
         // Noon UTC stays on its day anywhere within eleven hours of UTC.
         for (int hours : {-11, -5, 0, 1, 11}) {
             const QTimeZone zone(hours * 3600);
-            QCOMPARE(SettingsScreen::expiryDateOf(userInfo, zone), expected);
+            QCOMPARE(
+                SettingsScreen::expiryDateOf(AccountDetails::fromUserInfo(userInfo).expiry, zone),
+                expected);
         }
     }
 
@@ -93,14 +95,17 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, userInfo);
         QFETCH(QList<Row>, rows);
-        QCOMPARE(SettingsScreen::accountRowsOf(userInfo, QTimeZone::utc()), rows);
+        QCOMPARE(
+            SettingsScreen::accountRowsOf(AccountDetails::fromUserInfo(userInfo), QTimeZone::utc()),
+            rows);
     }
 
     void devicesCountThisOneWhenNoneAreReported()
     {
         for (const QJsonValue &value :
              {QJsonValue(0), QJsonValue("0"), QJsonValue(""), QJsonValue("null"), QJsonValue()}) {
-            const QList<Row> rows = SettingsScreen::accountRowsOf({{"active_cons", value}});
+            const QList<Row> rows = SettingsScreen::accountRowsOf(
+                AccountDetails::fromUserInfo({{"active_cons", value}}));
             QCOMPARE(valueOf(rows, "Dispositivos:"), QStringLiteral("1 (Este dispositivo)"));
         }
     }
@@ -112,23 +117,23 @@ private Q_SLOTS:
         rig.catalogue.accountInfoStatus = 500;
         auto shell = rig.makeShell();
         SettingsScreen *settings = shell->settings();
-        QCOMPARE(settings->accountState(), SettingsScreen::AccountLoading);
+        QCOMPARE(settings->accountState(), AccountStatus::Loading);
         awaitTask(shell->open());
         // A failed request says so instead of spinning for ever.
-        QCOMPARE(settings->accountState(), SettingsScreen::AccountFailed);
+        QCOMPARE(settings->accountState(), AccountStatus::Failed);
         QVERIFY(settings->accountRows().isEmpty());
 
         rig.catalogue.accountInfoStatus = 200;
         rig.catalogue.userInfo = QJsonObject{{"username", "U"}, {"status", "Active"}};
         // The answer may come before the call returns when the machine is busy: the states are
         // recorded as they pass.
-        QList<SettingsScreen::AccountState> states;
+        QList<AccountStatus::State> states;
         connect(settings, &SettingsScreen::accountChanged, this,
                 [&] { states.append(settings->accountState()); });
         settings->retryAccountInfo();
-        QTRY_COMPARE(settings->accountState(), SettingsScreen::AccountShown);
-        QCOMPARE(states, (QList<SettingsScreen::AccountState>{SettingsScreen::AccountLoading,
-                                                              SettingsScreen::AccountShown}));
+        QTRY_COMPARE(settings->accountState(), AccountStatus::Shown);
+        QCOMPARE(states,
+                 (QList<AccountStatus::State>{AccountStatus::Loading, AccountStatus::Shown}));
         QCOMPARE(settings->accountRows().size(), 5);
         QCOMPARE(settings->accountRows().first().toMap().value("value").toString(),
                  QStringLiteral("U"));

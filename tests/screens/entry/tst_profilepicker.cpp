@@ -30,15 +30,18 @@ class TestProfilePicker : public QObject
 {
     Q_OBJECT
 
-    // A picker of its own (no shell) that records what it calls back.
+    // A picker of its own (no shell) that records what it announces.
     struct Page
     {
         explicit Page(ShellRig &rig)
-            : picker(
-                  ProfilePickerScreen::Services{rig.profiles, rig.vendor, rig.messages,
-                                                &rig.keyboard, rig.server.baseUrl()},
-                  [this](Profile p) { selected.append(std::move(p)); }, [this] { ++activeDeleted; })
-        {}
+            : picker(ProfilePickerScreen::Services{rig.profiles, rig.vendor, rig.messages,
+                                                   &rig.keyboard, rig.server.baseUrl()})
+        {
+            QObject::connect(&picker, &ProfilePickerScreen::profileChosen, &picker,
+                             [this](const Profile &p) { selected.append(p); });
+            QObject::connect(&picker, &ProfilePickerScreen::activeProfileDeleted, &picker,
+                             [this] { ++activeDeleted; });
+        }
 
         QList<Profile> selected;
         int activeDeleted = 0;
