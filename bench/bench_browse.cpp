@@ -390,24 +390,24 @@ void BM_MovieGrid(benchmark::State &state)
             rssBefore = rssMiB();
 
             if (tracing()) {
-                ContentListModel *items = b->shell->movieBrowserItems();
+                ContentListModel *items = b->shell->movieBrowser()->items();
                 QQuickView *view = b->window->view.get();
                 Browsing *traced = b.get();
                 QObject::connect(items, &QAbstractItemModel::modelAboutToBeReset, view,
                                  [traced] { traced->mark("movie list reset"); });
                 QObject::connect(items, &QAbstractItemModel::modelReset, view,
                                  [traced] { traced->mark("movie list reset done"); });
-                QObject::connect(b->shell.get(), &MainShell::selectedCategoriesChanged, view,
+                QObject::connect(b->shell->movieBrowser(), &CategoryBrowser::selectionChanged, view,
                                  [traced] { traced->mark("chip state changed"); });
             }
             start = Clock::now();
             b->setOrigin(start);
             b->mark("\"Todas\" chosen");
             b->window->probe->start(start);
-            b->shell->selectCategory(MainShell::MovieBrowser, QStringLiteral("ALL"));
+            b->shell->movieBrowser()->select(QStringLiteral("ALL"));
             arrival = drawnWhole(
-                *b, [&] { return b->shell->movieBrowserAnswered(); },
-                [&] { return b->shell->movieBrowserItems()->count() == kMovies; }, 60000);
+                *b, [&] { return b->shell->movieBrowser()->answered(); },
+                [&] { return b->shell->movieBrowser()->items()->count() == kMovies; }, 60000);
             if (arrival.outcome != Arrival::Dropped)
                 break;
             ++dropped;
@@ -545,13 +545,8 @@ void BM_SearchCatalogue(benchmark::State &state)
             b->window->probe->start(start);
             b->shell->selectPage(MainShell::SearchPage);
             arrival = drawnWhole(
-                *b, [&] { return !b->shell->searchLoading(); },
-                [&] {
-                    return b->shell->searchMovies()->count() == kMovies &&
-                           b->shell->searchSeries()->count() == kSeries &&
-                           b->shell->searchChannels()->count() == kChannels;
-                },
-                60000);
+                *b, [&] { return !b->shell->search()->loading(); },
+                [&] { return !b->shell->search()->failed(); }, 60000);
             if (arrival.outcome != Arrival::Dropped)
                 break;
             ++dropped;
@@ -578,7 +573,7 @@ void BM_SearchCatalogue(benchmark::State &state)
             return;
         }
         if (tracing()) {
-            SearchResultModel *results = b->shell->searchResults();
+            SearchResultModel *results = b->shell->search()->results();
             QQuickView *view = b->window->view.get();
             Browsing *traced = b.get();
             QObject::connect(results, &QAbstractItemModel::modelAboutToBeReset, view,

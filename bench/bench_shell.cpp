@@ -257,8 +257,8 @@ public:
 
     bool railsFilled() const
     {
-        return shell->firstMovieCategoryItems()->count() > 0 &&
-               shell->firstSeriesCategoryItems()->count() > 0;
+        return shell->home()->firstMovieCategoryItems()->count() > 0 &&
+               shell->home()->firstSeriesCategoryItems()->count() > 0;
     }
     bool drawn() const { return m_drawn.load(); }
     Clock::time_point drawnAt() const { return m_drawnAt; }
@@ -278,13 +278,13 @@ private:
     {
         const auto now = [this] { return msBetween(origin, Clock::now()); };
         const QList<QPair<const char *, ContentListModel *>> lists{
-            {"first movies", shell->firstMovieCategoryItems()},
-            {"movie browser", shell->movieBrowserItems()},
-            {"first series", shell->firstSeriesCategoryItems()},
-            {"series browser", shell->seriesBrowserItems()},
-            {"top movies", shell->topRatedMovies()},
-            {"top series", shell->topRatedSeries()},
-            {"events", shell->upcomingEvents()}};
+            {"first movies", shell->home()->firstMovieCategoryItems()},
+            {"movie browser", shell->movieBrowser()->items()},
+            {"first series", shell->home()->firstSeriesCategoryItems()},
+            {"series browser", shell->seriesBrowser()->items()},
+            {"top movies", shell->home()->topRatedMovies()},
+            {"top series", shell->home()->topRatedSeries()},
+            {"events", shell->home()->upcomingEvents()}};
         for (const auto &[name, list] : lists) {
             QObject::connect(
                 list, &QAbstractItemModel::modelAboutToBeReset, window->view.get(),
@@ -294,7 +294,7 @@ private:
                                  std::fprintf(stderr, "  %8.1f reset %s done\n", now(), name);
                              });
         }
-        FeaturedSlideListModel *slides = shell->featuredSlides();
+        FeaturedSlideListModel *slides = shell->home()->featuredSlides();
         QObject::connect(slides, &QAbstractItemModel::modelAboutToBeReset, window->view.get(),
                          [now] { std::fprintf(stderr, "  %8.1f reset slides\n", now()); });
         QObject::connect(slides, &QAbstractItemModel::modelReset, window->view.get(),
@@ -376,7 +376,7 @@ std::optional<LoadFigures> load(DrawnShell &drawn)
     figures.stallMs = drawn.window->probe->maxStallMs();
     figures.frameGapMs = drawn.window->probe->maxFrameGapMs();
     figures.answerToDrawnMs = msBetween(drawn.log.last(), end);
-    figures.movies = drawn.shell->firstMovieCategoryItems()->count();
+    figures.movies = drawn.shell->home()->firstMovieCategoryItems()->count();
     figures.answers = drawn.log.count();
     return figures;
 }
@@ -391,8 +391,8 @@ struct ScrollFigures
 // The first movie category's row: jumps to its end, then back card by card for a while.
 std::optional<ScrollFigures> scroll(DrawnShell &drawn)
 {
-    QQuickItem *row =
-        rowShowing(drawn.window->view->contentItem(), drawn.shell->firstMovieCategoryItems());
+    QQuickItem *row = rowShowing(drawn.window->view->contentItem(),
+                                 drawn.shell->home()->firstMovieCategoryItems());
     if (!row)
         return std::nullopt;
     ScrollFigures figures;

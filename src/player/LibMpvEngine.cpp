@@ -245,8 +245,12 @@ QCoro::Task<bool> LibMpvEngine::waitUntil(std::function<bool()> done,
 
 QCoro::Task<> LibMpvEngine::open(QString url, double startSeconds)
 {
-    if (!m_core || m_disposed)
+    if (m_disposed)
         co_return;
+    if (!m_core) {
+        reportRefusal(QStringLiteral("no libmpv core"));
+        co_return;
+    }
     QPointer<LibMpvEngine> self(this);
     if (m_awaitingRender && !m_renderReady) {
         // Opening before the render context exists leaves libmpv without a picture for the file.
@@ -266,8 +270,10 @@ QCoro::Task<> LibMpvEngine::open(QString url, double startSeconds)
     const QByteArray urlBytes = url.toUtf8();
     const char *argv[] = {MpvNames::kLoadFile.data(), urlBytes.constData(),
                           MpvNames::kReplace.data(), nullptr};
-    if (mpv().command_async(m_core->handle(), id, argv) < 0)
+    if (const int refused = mpv().command_async(m_core->handle(), id, argv); refused < 0) {
+        reportRefusal(QString::fromUtf8(mpv().error_string(refused)));
         co_return;
+    }
     m_openCommands.insert(id);
     m_latestOpen = id;
     m_openEntry.reset();
@@ -278,6 +284,19 @@ QCoro::Task<> LibMpvEngine::open(QString url, double startSeconds)
     co_await answering;
     if (self)
         m_openCommands.remove(id);
+}
+
+void LibMpvEngine::reportRefusal(const QString &reason)
+{
+    // Told on the next turn of the event loop, as every other failure is: the caller is still
+    // inside open(), and a screen that moves on at a failure must not do so under its feet.
+    QMetaObject::invokeMethod(
+        this,
+        [this, reason] {
+            if (!m_disposed)
+                Q_EMIT errorOccurred(reason);
+        },
+        Qt::QueuedConnection);
 }
 
 void LibMpvEngine::play()

@@ -81,6 +81,8 @@ Q_SIGNALS:
     void subtitleTextChanged(const QString &text);
 
 private:
+    // The stream could not even be handed to libmpv: a failure like any other.
+    void reportRefusal(const QString &reason);
     // Resumes when `done` holds (true), or when the engine is disposed or destroyed, or after
     // `limit` (false). Awaiting one of the engine's own signals instead would never resume once
     // the engine is destroyed, leaking every waiting frame and what it holds (the stream URL).

@@ -3,6 +3,8 @@
 #include "StateFixture.h"
 #include "app/IntroScreen.h"
 #include "catalogue/PanelAccount.h"
+#include "player/LibMpvEngine.h"
+#include "player/MpvCore.h"
 #include "state/AccountStore.h"
 
 #include <QSignalSpy>
@@ -126,6 +128,28 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toBool(), true);
         QVERIFY(factory.log.contains(QStringLiteral("mpv open ") + kIntro));
+    }
+
+    // The real libmpv engine without a core (the library could not start one) refuses the video
+    // at once; the intro follows that refusal instead of its time limit.
+    void anEngineThatCannotOpenLetsTheIntroMoveOnAtOnce()
+    {
+        class CorelessFactory : public EngineFactory
+        {
+        public:
+            std::unique_ptr<PlaybackEngine> createOnDemandEngine() override
+            {
+                return std::make_unique<LibMpvEngine>(std::shared_ptr<MpvCore>());
+            }
+            std::unique_ptr<PlaybackEngine> createLiveEngine() override { return nullptr; }
+        } factory;
+        IntroScreen screen(
+            kIntro, factory, [] { return []() -> QCoro::Task<bool> { co_return true; }(); },
+            IntroScreen::Timings{std::chrono::minutes(10)});
+        QSignalSpy finished(&screen, &IntroScreen::finished);
+        screen.start();
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(screen.failed());
     }
 
     void noVendorMeansNoIntro()
