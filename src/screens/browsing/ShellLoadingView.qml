@@ -46,7 +46,7 @@ Rectangle {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "VelMora Player"
+            text: Product.title
             textFormat: Text.PlainText
             color: Theme.text
             font.family: Theme.fontFamily

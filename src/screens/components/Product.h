@@ -12,11 +12,14 @@ class Product : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString name READ name CONSTANT)
+    // The name as the window title and the loading view spell it.
+    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
 
 public:
     using QObject::QObject;
 
     static QString name() { return ProductInfo::name(); }
+    static QString title() { return ProductInfo::title(); }
     static QString version() { return ProductInfo::version(); }
 };
