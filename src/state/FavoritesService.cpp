@@ -23,8 +23,10 @@ std::optional<QStringList> storedList(const PreferencesStore &store)
 
 } // namespace
 
-FavoritesService::FavoritesService(PreferencesStore &store, DataProtector &protector)
-    : m_store(store)
+FavoritesService::FavoritesService(PreferencesStore &store, DataProtector &protector,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_store(store)
     , m_protector(protector)
     , m_codec(protector)
 {}
@@ -97,6 +99,8 @@ QCoro::Task<bool> FavoritesService::toggleFavorite(ContentItem item)
     }
     const quint64 ticket = m_store.setTextList(StoreKeys::favorites(), *stored);
     lock.unlock();
-    auto awaited = co_await m_store.persisted(ticket);
-    co_return awaited;
+    const bool saved = co_await m_store.persisted(ticket);
+    if (saved)
+        Q_EMIT favoritesChanged();
+    co_return saved;
 }

@@ -33,8 +33,10 @@ std::optional<QStringList> storedList(const PreferencesStore &store, const QStri
 
 } // namespace
 
-HistoryService::HistoryService(PreferencesStore &store, DataProtector &protector, Clock clock)
-    : m_store(store)
+HistoryService::HistoryService(PreferencesStore &store, DataProtector &protector, Clock clock,
+                               QObject *parent)
+    : QObject(parent)
+    , m_store(store)
     , m_protector(protector)
     , m_codec(protector)
     , m_clock(clock ? std::move(clock) : systemClock())
@@ -102,8 +104,10 @@ QCoro::Task<bool> HistoryService::saveProgress(ContentItem item, double position
         entries.resize(maxEntries);
     const quint64 ticket = m_store.setTextList(key, entries);
     lock.unlock();
-    auto awaited = co_await m_store.persisted(ticket);
-    co_return awaited;
+    const bool saved = co_await m_store.persisted(ticket);
+    if (saved)
+        Q_EMIT historyChanged(profileId);
+    co_return saved;
 }
 
 QCoro::Task<ContentItem> HistoryService::resumePositionFor(ContentItem item, QString profileId)
@@ -135,8 +139,8 @@ QCoro::Task<bool> HistoryService::resetAllHistory()
         auto lock = co_await m_store.lockKey(key);
         last = m_store.unset(key);
     }
-    if (last == 0)
-        co_return true;
-    auto awaited = co_await m_store.persisted(last);
-    co_return awaited;
+    const bool reset = last == 0 || co_await m_store.persisted(last);
+    if (reset)
+        Q_EMIT historyChanged(QString());
+    co_return reset;
 }

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 
 #include <QList>
+#include <QObject>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -14,15 +15,17 @@ class PreferencesStore;
 
 // One watch history per profile, most recent first, at most 30 entries, one per item. Entries
 // that cannot be read are left out of every answer (one log line) and kept as they are when the
-// list is written back.
-class HistoryService
+// list is written back. Every change written announces itself, so the lists on screen follow.
+class HistoryService : public QObject
 {
+    Q_OBJECT
 public:
     static constexpr int maxEntries = 30;
     // Stopping within this many seconds of the start records nothing.
     static constexpr qint64 minimumPosition = 10;
 
-    HistoryService(PreferencesStore &store, DataProtector &protector, Clock clock = {});
+    HistoryService(PreferencesStore &store, DataProtector &protector, Clock clock = {},
+                   QObject *parent = nullptr);
 
     // Items with lastPosition set; empty when nothing is stored; nothing when the store fails or
     // holds no list there.
@@ -44,6 +47,10 @@ public:
 
     // Whether stopping at `position` of `duration` (whole seconds) counts as finished.
     static bool isFinished(qint64 position, qint64 duration);
+
+Q_SIGNALS:
+    // The history of `profileId` changed on disk; an empty id stands for every profile.
+    void historyChanged(const QString &profileId);
 
 private:
     PreferencesStore &m_store;

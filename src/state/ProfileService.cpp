@@ -17,8 +17,9 @@ QList<Profile> ProfileService::Stored::readable() const
 }
 
 ProfileService::ProfileService(PreferencesStore &store, QString placeholderImageEndpoint,
-                               Clock clock)
-    : m_store(store)
+                               Clock clock, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
     , m_placeholderImageEndpoint(std::move(placeholderImageEndpoint))
     , m_clock(clock ? std::move(clock) : systemClock())
 {}
@@ -142,6 +143,8 @@ QCoro::Task<> ProfileService::deleteProfile(QString id)
     activeLock.unlock();
     const quint64 last = std::max(listTicket, activeTicket);
     co_await m_store.persisted(last);
+    if (activeTicket != 0)
+        Q_EMIT activeProfileChanged();
 }
 
 QCoro::Task<Profile> ProfileService::getActiveProfile()
@@ -162,5 +165,7 @@ QCoro::Task<> ProfileService::setActiveProfile(Profile profile)
         co_return;
     const QString key = StoreKeys::activeProfile();
     const QString text = QString::fromUtf8(profile.toJson());
-    co_await m_store.writeText(key, text);
+    const bool written = co_await m_store.writeText(key, text);
+    if (written)
+        Q_EMIT activeProfileChanged();
 }

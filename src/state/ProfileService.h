@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 
 #include <QList>
+#include <QObject>
 #include <QStringList>
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -11,11 +12,14 @@
 class PreferencesStore;
 
 // The profile list and the active profile. Every operation swallows store failures: reads fall
-// back to the built-in default profile, writes are dropped.
-class ProfileService
+// back to the built-in default profile, writes are dropped. A change of the active profile
+// announces itself, so whatever shows a profile's lists follows the store.
+class ProfileService : public QObject
 {
+    Q_OBJECT
 public:
-    ProfileService(PreferencesStore &store, QString placeholderImageEndpoint, Clock clock = {});
+    ProfileService(PreferencesStore &store, QString placeholderImageEndpoint, Clock clock = {},
+                   QObject *parent = nullptr);
 
     Profile defaultProfile() const;
 
@@ -32,6 +36,10 @@ public:
     // A new profile named `name` (trimmed; nothing happens when that is empty) with a new id,
     // the creation time in milliseconds. The active profile does not change.
     QCoro::Task<> createProfile(QString name, QString avatarUrl);
+
+Q_SIGNALS:
+    // Another profile was made active, chosen or in place of a deleted one.
+    void activeProfileChanged();
 
 private:
     struct Stored

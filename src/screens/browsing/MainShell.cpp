@@ -81,15 +81,7 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
                                                     m_services.placeholderImageEndpoint},
                       this)
     , m_settings(SettingsScreen::Services{m_services.parental, m_services.history,
-                                          m_services.messages, m_accountStatus},
-                 SettingsScreen::Shell{[this] { return reloadHistory(); },
-                                       [this](const QString &kind) {
-                                           CategoryBrowser &browser =
-                                               kind == ContentKind::live    ? m_liveBrowser
-                                               : kind == ContentKind::movie ? m_movieBrowser
-                                                                            : m_seriesBrowser;
-                                           return browser.categories()->categories();
-                                       }})
+                                          m_services.messages, m_accountStatus})
 {
     // The pages are the shell's: QML must never take one for its own.
     for (ShellPage *page : pages()) {
@@ -108,8 +100,19 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
             [this](const Profile &profile) { QCoro::Task<> choosing = chooseProfile(profile); });
     // The shell follows the store at once, so the history shown and handed to the player is never
     // a deleted profile's.
-    connect(&m_profilePicker, &ProfilePickerScreen::activeProfileDeleted, this,
-            [this] { QCoro::Task<> following = activeProfileDeleted(); });
+    connect(&m_services.profiles, &ProfileService::activeProfileChanged, this,
+            [this] { QCoro::Task<> following = reloadActiveProfile(); });
+    // A reset on the settings page shows in "Seguir Viendo" at once. The player saves every
+    // little while: while a screen covers the shell, its closing reloads the list once instead.
+    connect(&m_services.history, &HistoryService::historyChanged, this,
+            [this](const QString &profileId) {
+                if (!m_covered && (profileId.isEmpty() || profileId == m_activeProfile.id))
+                    QCoro::Task<> reloading = reloadHistory();
+            });
+    connect(&m_services.favorites, &FavoritesService::favoritesChanged, this, [this] {
+        if (!m_covered && m_selectedPage == FavoritesPage)
+            m_favorites.reload();
+    });
     m_progressTimer.setInterval(m_pace.progressTick);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
         ++m_progressTicks;
@@ -227,6 +230,9 @@ QCoro::Task<> MainShell::loadCatalogue()
         // One update: the pages never show half a catalogue.
         for (ShellPage *page : pages())
             page->showCatalogue(catalogue);
+        m_settings.setCategories(ContentKind::live, liveCategories);
+        m_settings.setCategories(ContentKind::movie, vodCategories);
+        m_settings.setCategories(ContentKind::series, seriesCategories);
         Q_EMIT catalogueChanged();
         qCDebug(lcTrace) << "catalogue loaded";
     }
@@ -262,14 +268,20 @@ QCoro::Task<> MainShell::openContentItem(ContentItem item, QList<ContentItem> it
         const ContentItem resumed = co_await std::move(resuming);
         if (!self || !shown() || !m_openers.player)
             co_return;
+        m_covered = true;
         QCoro::Task<int> playing = m_openers.player(resumed, profileId, items, index);
         const int endedOn = co_await std::move(playing);
+        if (self)
+            m_covered = false;
         lastPlayedId = endedOn >= 0 && endedOn < items.size() ? items.at(endedOn).id() : item.id();
     } else {
         if (!m_account || !m_openers.seriesDetails)
             co_return;
+        m_covered = true;
         QCoro::Task<> browsing = m_openers.seriesDetails(item, *m_account, profileId);
         co_await std::move(browsing);
+        if (self)
+            m_covered = false;
     }
     if (!self || !shown())
         co_return;
@@ -277,7 +289,9 @@ QCoro::Task<> MainShell::openContentItem(ContentItem item, QList<ContentItem> it
     // Viendo" at once.
     QCoro::Task<> history = reloadHistory();
     co_await std::move(history);
-    // A heart toggled there shows at once.
+    // A heart toggled there shows at once: changes announced while it covered the shell were
+    // left for now, and the page must be current before the card the visit ended on takes the
+    // focus.
     if (self && shown() && m_selectedPage == FavoritesPage) {
         QCoro::Task<> favorites = m_favorites.load();
         co_await std::move(favorites);
@@ -293,12 +307,6 @@ QCoro::Task<> MainShell::chooseProfile(Profile profile)
     setSelectedPage(HomePage);
     QCoro::Task<> history = reloadHistory();
     co_await std::move(history);
-}
-
-QCoro::Task<> MainShell::activeProfileDeleted()
-{
-    QCoro::Task<> profile = reloadActiveProfile();
-    co_await std::move(profile);
 }
 
 QCoro::Task<> MainShell::reloadActiveProfile()

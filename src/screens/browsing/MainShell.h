@@ -128,9 +128,6 @@ public:
     QCoro::Task<> openContentItem(ContentItem item, QList<ContentItem> items, int index = 0);
     // A profile chosen on the profiles page: the home page with that profile's history.
     QCoro::Task<> chooseProfile(Profile profile);
-    // The active profile was deleted on the profiles page: the one the store now holds as active
-    // takes over, with its history.
-    QCoro::Task<> activeProfileDeleted();
 
     // A rail entry.
     Q_INVOKABLE void selectPage(int index);
@@ -201,6 +198,8 @@ private:
     Openers m_openers;
     Pace m_pace;
     bool m_closed = false;
+    // A screen the shell opened (player, series page) is on top of it.
+    bool m_covered = false;
 
     int m_selectedPage = HomePage;
     bool m_isLoading = true;

@@ -92,19 +92,13 @@ QCoro::Task<> ProfilePickerScreen::confirmDeleteTask()
     // Closed at once, so a second press deletes nothing more.
     setDialog(NoDialog);
     QPointer<ProfilePickerScreen> self(this);
-    QCoro::Task<Profile> readingActive = m_services.profiles.getActiveProfile();
-    const Profile active = co_await std::move(readingActive);
-    if (!self)
-        co_return;
+    // The store announces another active profile itself when the active one goes.
     QCoro::Task<> deleting = m_services.profiles.deleteProfile(id);
     co_await std::move(deleting);
     if (!self)
         co_return;
     QCoro::Task<> reading = reloadProfiles();
     co_await std::move(reading);
-    // The shell follows the store at once rather than showing a deleted profile's history.
-    if (self && active.id == id)
-        Q_EMIT activeProfileDeleted();
 }
 
 void ProfilePickerScreen::createProfile(const QString &name, int avatarIndex)

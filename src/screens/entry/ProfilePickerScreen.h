@@ -95,8 +95,6 @@ Q_SIGNALS:
     void dialogChanged();
     // The chosen profile is stored as the active one.
     void profileChosen(const Profile &profile);
-    // The active profile has been deleted and the store has made another one active.
-    void activeProfileDeleted();
 
 private:
     QCoro::Task<> reloadProfiles();

@@ -21,10 +21,9 @@ QString formatDate(const QDate &date)
 
 } // namespace
 
-SettingsScreen::SettingsScreen(Services services, Shell shell, QObject *parent)
+SettingsScreen::SettingsScreen(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_shell(std::move(shell))
 {
     connect(&m_services.parental, &ParentalControl::stateChanged, this,
             &SettingsScreen::parentalChanged);
@@ -168,12 +167,15 @@ QCoro::Task<> SettingsScreen::submitPinTask(GuardedAction action, QString typed)
         setBusy(false);
 }
 
+void SettingsScreen::setCategories(const QString &kind, QList<Category> categories)
+{
+    m_categories.insert(kind, std::move(categories));
+}
+
 QVariantList SettingsScreen::categoriesOf(const QString &kind) const
 {
     QVariantList out;
-    if (!m_shell.categories)
-        return out;
-    for (const Category &category : m_shell.categories(kind)) {
+    for (const Category &category : m_categories.value(kind)) {
         if (category.id == Identifiers::allCategories)
             continue;
         out.append(QVariantMap{{QStringLiteral("categoryId"), category.id},
@@ -211,12 +213,9 @@ QCoro::Task<> SettingsScreen::resetHistoryTask()
     const bool reset = co_await std::move(resetting);
     if (!self)
         co_return;
-    // A store failure ends here without a message: nothing was cleared.
-    if (reset && m_shell.reloadHistory) {
-        QCoro::Task<> reloading = m_shell.reloadHistory();
-        co_await std::move(reloading);
+    // A store failure ends here without a message: nothing was cleared. The lists on screen
+    // follow the service's announcement.
+    if (reset)
         messages.show(historyClearedMessage());
-    }
-    if (self)
-        setBusy(false);
+    setBusy(false);
 }

@@ -4,12 +4,12 @@
 #include "catalogue/Category.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
 #include <QTimeZone>
 #include <QVariantList>
-#include <functional>
 
 class HistoryService;
 class Messages;
@@ -17,8 +17,8 @@ class ParentalControl;
 
 // The shell's "Ajustes" page: the account as the panel reports it, the parental PIN and blocked
 // categories, clearing every watch history, and the version. It keeps only the chosen section;
-// the account is the shell's status object, the rest the shell's state, which it reads through
-// the callbacks it is given.
+// the account is the shell's status object, the categories those the shell hands it after each
+// catalogue load; the rest lives in the services, whose signals it follows.
 // SettingsPage.qml draws it.
 class SettingsScreen : public QObject
 {
@@ -59,15 +59,6 @@ public:
         AccountStatus &account;
     };
 
-    // What the page needs of the shell.
-    struct Shell
-    {
-        // The active profile's history read again after a reset.
-        std::function<QCoro::Task<>()> reloadHistory;
-        // The categories of one kind as the shell holds them ("live", "movie", "series").
-        std::function<QList<Category>(QString kind)> categories;
-    };
-
     struct AccountRow
     {
         QString label;
@@ -76,7 +67,7 @@ public:
         friend bool operator==(const AccountRow &, const AccountRow &) = default;
     };
 
-    SettingsScreen(Services services, Shell shell, QObject *parent = nullptr);
+    SettingsScreen(Services services, QObject *parent = nullptr);
 
     static QString historyClearedMessage()
     {
@@ -106,7 +97,9 @@ public:
     // A PIN typed in the prompt guarding `action`.
     Q_INVOKABLE void submitPin(int action, const QString &typed);
     QCoro::Task<> submitPinTask(GuardedAction action, QString typed);
-    // The categories the blocking dialog offers under a tab: the shell's list without "ALL".
+    // The categories of one kind ("live", "movie", "series") the catalogue last brought.
+    void setCategories(const QString &kind, QList<Category> categories);
+    // The categories the blocking dialog offers under a tab, without "ALL".
     Q_INVOKABLE QVariantList categoriesOf(const QString &kind) const;
     Q_INVOKABLE void saveBlockedCategories(const QStringList &categoryIds);
     QCoro::Task<> saveBlockedCategoriesTask(QStringList categoryIds);
@@ -128,7 +121,7 @@ private:
     void setBusy(bool busy);
 
     Services m_services;
-    Shell m_shell;
+    QHash<QString, QList<Category>> m_categories;
     int m_section = 0;
     bool m_busy = false;
 };

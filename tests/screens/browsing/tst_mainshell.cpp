@@ -443,10 +443,10 @@ private Q_SLOTS:
         QCOMPARE(shell->activeProfile().name, QStringLiteral("Ana"));
         QCOMPARE(idsOf(*shell->home()->continueWatching()), QStringList{"vod_9"});
 
+        // The store announces the profile that takes over; the shell follows it.
         awaitTask(rig.profiles.deleteProfile(ana.id));
-        awaitTask(shell->activeProfileDeleted());
-        QCOMPARE(shell->activeProfile().id, first.id);
-        QCOMPARE(shell->home()->continueWatching()->count(), 0);
+        QTRY_COMPARE(shell->activeProfile().id, first.id);
+        QTRY_COMPARE(shell->home()->continueWatching()->count(), 0);
     }
 
     void chipsClearTheGridAndKeepOnlyTheLatestAnswer()
@@ -699,6 +699,10 @@ private Q_SLOTS:
         };
         shell->favorites()->open(2);
         QTRY_COMPARE(idsOf(*shell->favorites()->items()), (QStringList{"vod_2", "vod_3"}));
+
+        // A change announced while the page is shown shows at once.
+        QVERIFY(awaitTask(rig.favorites.toggleFavorite(film(4))));
+        QTRY_COMPARE(idsOf(*shell->favorites()->items()), (QStringList{"vod_2", "vod_3", "vod_4"}));
     }
 
     void unreadableFavoritesSaySo()

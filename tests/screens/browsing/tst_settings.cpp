@@ -206,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(shell->home()->continueWatching()->count(), 1);
 
         awaitTask(shell->settings()->resetHistoryTask());
-        QCOMPARE(shell->home()->continueWatching()->count(), 0);
+        QTRY_COMPARE(shell->home()->continueWatching()->count(), 0);
         for (const QString &profile : {active, QStringLiteral("otro")})
             QVERIFY(awaitTask(rig.history.loadHistory(profile))->isEmpty());
         QCOMPARE(rig.messages.text(), QStringLiteral("Historial limpiado correctamente."));

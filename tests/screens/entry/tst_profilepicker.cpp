@@ -39,12 +39,9 @@ class TestProfilePicker : public QObject
         {
             QObject::connect(&picker, &ProfilePickerScreen::profileChosen, &picker,
                              [this](const Profile &p) { selected.append(p); });
-            QObject::connect(&picker, &ProfilePickerScreen::activeProfileDeleted, &picker,
-                             [this] { ++activeDeleted; });
         }
 
         QList<Profile> selected;
-        int activeDeleted = 0;
         ProfilePickerScreen picker;
     };
 
