@@ -132,7 +132,7 @@ int main(int argc, char **argv)
                      QStringLiteral("--image-proxy-endpoint"), base},
                     environment,
                     {QStringLiteral("first frame"), QStringLiteral("screen MainShell"),
-                     QStringLiteral("catalogue loaded")});
+                     QStringLiteral("shell lists set")});
         if (!window.count("first frame") || !mpvWindow.count("first frame") || player.size() != 3) {
             std::fprintf(stderr, "round %d: a run did not reach every moment\n", round);
             return 1;
@@ -142,8 +142,8 @@ int main(int argc, char **argv)
         windowFrames.push_back(window.at("first frame"));
         mpvWindowFrames.push_back(mpvWindow.at("first frame"));
         playerFrames.push_back(player.at("first frame"));
-        shellToHome.push_back(player.at("catalogue loaded") - player.at("screen MainShell"));
-        processToHome.push_back(player.at("catalogue loaded"));
+        shellToHome.push_back(player.at("shell lists set") - player.at("screen MainShell"));
+        processToHome.push_back(player.at("shell lists set"));
         std::fprintf(stderr,
                      "round %d: window %.0f ms, window with libmpv %.0f ms, player %.0f ms, shell "
                      "to home %.0f ms\n",

@@ -2,9 +2,8 @@
 
 #include "Navigator.h"
 #include "platform/DiagnosticLog.h"
-#include "player/PlayerScreen.h"
-#include "screens/browsing/MainShell.h"
 #include "screens/components/Messages.h"
+#include "screens/components/Screen.h"
 
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -94,115 +93,13 @@ void UiTrace::focusChanged()
 
 void UiTrace::topChanged()
 {
-    Screen *top = m_navigator.top();
-    if (!top)
-        return;
-    qCDebug(lcTrace).noquote() << "screen" << top->metaObject()->className();
-    if (auto *shell = qobject_cast<MainShell *>(top))
-        followShell(shell);
-    auto *player = qobject_cast<PlayerScreen *>(top);
-    if (player == m_player)
-        return;
-    disconnect(m_playerState);
-    disconnect(m_playerPosition);
-    m_player = player;
-    m_lastPlayer.clear();
-    if (!player)
-        return;
-    m_playerState = connect(player, &PlayerScreen::stateChanged, this, &UiTrace::playerChanged);
-    m_playerPosition =
-        connect(player, &PlayerScreen::positionChanged, this, &UiTrace::playerChanged);
-    playerChanged();
-}
-
-// One line per change of what a viewer reads on the player: title, loading, position.
-void UiTrace::playerChanged()
-{
-    if (!m_player)
-        return;
-    const QString title = m_player->currentItem().title();
-    QString line;
-    if (!m_player->playbackError().isEmpty())
-        line = QStringLiteral("player \"%1\" failed").arg(title);
-    else if (m_player->loading())
-        line = QStringLiteral("player \"%1\" loading").arg(title);
-    else if (m_player->isLive())
-        line = QStringLiteral("player \"%1\" live").arg(title);
-    else
-        line = QStringLiteral("player \"%1\" at %2").arg(title, m_player->positionText());
-    if (line == m_lastPlayer)
-        return;
-    m_lastPlayer = line;
-    qCDebug(lcTrace).noquote() << line;
+    if (Screen *top = m_navigator.top())
+        qCDebug(lcTrace).noquote() << "screen" << top->metaObject()->className();
 }
 
 void UiTrace::messageShown()
 {
     qCDebug(lcTrace).noquote() << QStringLiteral("message \"%1\"").arg(m_messages.text());
-}
-
-void UiTrace::followShell(MainShell *shell)
-{
-    if (shell == m_shell)
-        return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_shellConnections))
-        disconnect(connection);
-    m_shell = shell;
-    m_shellConnections = {
-        connect(shell, &MainShell::loadingChanged, this, &UiTrace::shellChanged),
-        connect(shell, &MainShell::catalogueChanged, this, &UiTrace::catalogueSet),
-        connect(shell->settings(), &SettingsScreen::accountChanged, this,
-                &UiTrace::accountChanged)};
-    shellChanged();
-}
-
-// Loading, or the lists the home page draws from once loaded: a list that failed is empty here.
-void UiTrace::shellChanged()
-{
-    if (!m_shell)
-        return;
-    if (m_shell->isLoading()) {
-        qCDebug(lcTrace).noquote() << "shell loading";
-        return;
-    }
-    HomeFeed *home = m_shell->home();
-    qCDebug(lcTrace).noquote()
-        << QStringLiteral("shell shown: %1 slides, %2 events, %3 watching, %4 movies, %5 series, "
-                          "%6 movie categories, %7 series categories, %8 live categories")
-               .arg(home->featuredSlides()->count())
-               .arg(home->upcomingEvents()->count())
-               .arg(home->continueWatching()->count())
-               .arg(home->firstMovieCategoryItems()->count())
-               .arg(home->firstSeriesCategoryItems()->count())
-               // Without the synthetic "all" chip each browser starts with.
-               .arg(std::max(0, m_shell->movieBrowser()->categories()->count() - 1))
-               .arg(std::max(0, m_shell->seriesBrowser()->categories()->count() - 1))
-               .arg(std::max(0, m_shell->liveBrowser()->categories()->count() - 1));
-}
-
-// The moment the shell swaps in the lists of a load, all in one update: the pages rebuild what
-// they show from them.
-void UiTrace::catalogueSet()
-{
-    qCDebug(lcTrace).noquote() << "shell lists set";
-}
-
-// Where the settings page's account section stands: its rows, its spinner or its failure.
-void UiTrace::accountChanged()
-{
-    if (!m_shell)
-        return;
-    switch (m_shell->settings()->accountState()) {
-    case AccountStatus::Loading:
-        qCDebug(lcTrace).noquote() << "account loading";
-        break;
-    case AccountStatus::Shown:
-        qCDebug(lcTrace).noquote() << "account shown";
-        break;
-    case AccountStatus::Failed:
-        qCDebug(lcTrace).noquote() << "account failed";
-        break;
-    }
 }
 
 void UiTrace::tick()

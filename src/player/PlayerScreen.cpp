@@ -1,5 +1,6 @@
 #include "PlayerScreen.h"
 
+#include "platform/DiagnosticLog.h"
 #include "platform/WindowControl.h"
 
 #include <QPointer>
@@ -38,6 +39,10 @@ PlayerScreen::PlayerScreen(ContentItem item, QString profileId, QList<ContentIte
             &PlayerScreen::followStreamState);
     connect(&m_playback, &PlaybackSession::tracksChanged, this, &PlayerScreen::tracksChanged);
     connect(this, &PlayerScreen::tracksChanged, this, &PlayerScreen::fillTrackMenu);
+    if (lcTrace().isDebugEnabled()) {
+        connect(this, &PlayerScreen::stateChanged, this, &PlayerScreen::traceState);
+        connect(this, &PlayerScreen::positionChanged, this, &PlayerScreen::traceState);
+    }
     readFavorite();
     restartHideTimer();
 }
@@ -49,8 +54,31 @@ PlayerScreen::~PlayerScreen()
 
 void PlayerScreen::startPlayback()
 {
-    if (!m_closed)
-        m_playback.start(m_currentItem, m_muted);
+    if (m_closed)
+        return;
+    traceState();
+    m_playback.start(m_currentItem, m_muted);
+}
+
+// One trace line per change of what a viewer reads on the player: title, loading, position.
+void PlayerScreen::traceState()
+{
+    if (m_closed || !lcTrace().isDebugEnabled())
+        return;
+    const QString title = m_currentItem.title();
+    QString line;
+    if (!playbackError().isEmpty())
+        line = QStringLiteral("player \"%1\" failed").arg(title);
+    else if (loading())
+        line = QStringLiteral("player \"%1\" loading").arg(title);
+    else if (isLive())
+        line = QStringLiteral("player \"%1\" live").arg(title);
+    else
+        line = QStringLiteral("player \"%1\" at %2").arg(title, positionText());
+    if (line == m_tracedState)
+        return;
+    m_tracedState = line;
+    qCDebug(lcTrace).noquote() << line;
 }
 
 void PlayerScreen::followStreamState()

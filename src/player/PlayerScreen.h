@@ -162,6 +162,7 @@ Q_SIGNALS:
     void tracksChanged();
 
 private:
+    void traceState();
     QCoro::Task<> readFavorite();
     QCoro::Task<> toggleFavoriteTask();
     void setControlsVisible(bool visible);
@@ -189,4 +190,5 @@ private:
     VideoFit m_fit = Contain;
     bool m_exitConfirmationOpen = false;
     bool m_closed = false;
+    QString m_tracedState;
 };

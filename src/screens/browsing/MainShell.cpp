@@ -139,6 +139,7 @@ QCoro::Task<> MainShell::open()
 QCoro::Task<> MainShell::loadCatalogue()
 {
     QPointer<MainShell> self(this);
+    qCDebug(lcTrace).noquote() << "shell loading";
     setLoading(true);
     restartProgressTimer();
 
@@ -234,7 +235,8 @@ QCoro::Task<> MainShell::loadCatalogue()
         m_settings.setCategories(ContentKind::movie, vodCategories);
         m_settings.setCategories(ContentKind::series, seriesCategories);
         Q_EMIT catalogueChanged();
-        qCDebug(lcTrace) << "catalogue loaded";
+        // The pages rebuild what they show from these lists, all in one update.
+        qCDebug(lcTrace).noquote() << "shell lists set";
     }
 
     while (m_loadProgress < 1.0) {
@@ -415,6 +417,25 @@ void MainShell::setLoading(bool loading)
         return;
     m_isLoading = loading;
     Q_EMIT loadingChanged();
+    if (!loading)
+        traceLists();
+}
+
+// What the home page draws from once the loading view goes: a list that failed is empty here.
+void MainShell::traceLists()
+{
+    qCDebug(lcTrace).noquote()
+        << QStringLiteral("shell shown: %1 slides, %2 events, %3 watching, %4 movies, %5 series, "
+                          "%6 movie categories, %7 series categories, %8 live categories")
+               .arg(m_home.featuredSlides()->count())
+               .arg(m_home.upcomingEvents()->count())
+               .arg(m_home.continueWatching()->count())
+               .arg(m_home.firstMovieCategoryItems()->count())
+               .arg(m_home.firstSeriesCategoryItems()->count())
+               // Without the synthetic "all" chip each browser starts with.
+               .arg(std::max(0, m_movieBrowser.categories()->count() - 1))
+               .arg(std::max(0, m_seriesBrowser.categories()->count() - 1))
+               .arg(std::max(0, m_liveBrowser.categories()->count() - 1));
 }
 
 void MainShell::setLoadProgress(double progress)

@@ -177,6 +177,7 @@ Q_SIGNALS:
 private:
     bool shown() const { return !m_closed; }
     void setLoading(bool loading);
+    void traceLists();
     void setLoadProgress(double progress);
     void restartProgressTimer();
     void setSelectedPage(int page);

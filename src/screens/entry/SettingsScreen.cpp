@@ -2,6 +2,7 @@
 
 #include "catalogue/ApiService.h"
 #include "catalogue/Identifiers.h"
+#include "platform/DiagnosticLog.h"
 #include "screens/components/Messages.h"
 #include "state/HistoryService.h"
 #include "state/ParentalControl.h"
@@ -28,6 +29,12 @@ SettingsScreen::SettingsScreen(Services services, QObject *parent)
     connect(&m_services.parental, &ParentalControl::stateChanged, this,
             &SettingsScreen::parentalChanged);
     connect(&m_services.account, &AccountStatus::changed, this, &SettingsScreen::accountChanged);
+    connect(&m_services.account, &AccountStatus::changed, this, [this] {
+        // Where the account section stands: its rows, its spinner or its failure.
+        static constexpr const char *kStates[] = {"account loading", "account shown",
+                                                  "account failed"};
+        qCDebug(lcTrace).noquote() << kStates[m_services.account.state()];
+    });
 }
 
 QString SettingsScreen::expiryDateOf(const AccountExpiry &expiry, const QTimeZone &zone)
