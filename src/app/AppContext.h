@@ -20,17 +20,17 @@
 #include "state/ProfileService.h"
 #include "state/TermsFlag.h"
 
-#include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <memory>
 
 // The composition root: built once in main, it owns for the life of the process the settings,
-// one of each service and the navigator. Services that read their own members after a co_await
-// are owned here and nowhere else: requests in flight are never cancelled, so a screen that goes
-// away must not take the service with it. Screens get their services by reference when the
-// navigator opens them. QML reaches only the messages, the navigator and the window's settings.
+// one of each service and the navigator; the routes build screens from them. Services that read
+// their own members after a co_await are owned here and nowhere else: requests in flight are never
+// cancelled, so a screen that goes away must not take the service with it. Screens get their
+// services by reference when the navigator opens them. QML reaches only the messages, the navigator
+// and the window's settings.
 class AppContext : public QObject
 {
     Q_OBJECT
@@ -79,32 +79,10 @@ public:
     TermsFlag &terms() { return m_terms; }
     EngineFactory &engines() { return *m_engines; }
     QWindowControl &window() { return m_window; }
-
-    // The first screen: the intro, then the main shell when an account is saved, the sign-in
-    // screen otherwise.
-    void openFirstScreen();
-    // Replaces every screen with the main shell, which starts loading the catalogue.
-    void openShell();
-    // Replaces every screen with a fresh sign-in screen.
-    void openLogin();
-
-    // The series page over the shell; ends when it has closed.
-    QCoro::Task<> openSeriesDetails(ContentItem series, PanelAccount account, QString profileId);
-    // Opens the player over the current screen on `items` at `index`, and resumes when it closes
-    // (the position reached is recorded by then) with the index it showed last.
-    QCoro::Task<int> openPlayer(ContentItem item, QString profileId, QList<ContentItem> items,
-                                int index);
-    // The player for an episode of the series page, which needs no index back.
-    QCoro::Task<> openEpisode(ContentItem item, QString profileId, QList<ContentItem> items,
-                              int index);
+    OnScreenKeyboard &keyboard() { return m_keyboard; }
+    const Clock &clock() const { return m_clock; }
 
 private:
-    QCoro::Task<bool> hasSavedAccount();
-    // Runs `start` on `screen` once the window has drawn it: libmpv needs the picture surface
-    // before it opens anything.
-    template<typename ScreenType>
-    void startAfterFirstFrame(ScreenType *screen, void (ScreenType::*start)());
-
     AppSettings m_settings;
     Clock m_clock;
     Messages m_messages;
@@ -124,12 +102,3 @@ private:
     QtOnScreenKeyboard m_keyboard;
     Navigator m_navigator;
 };
-
-template<typename ScreenType>
-void AppContext::startAfterFirstFrame(ScreenType *screen, void (ScreenType::*start)())
-{
-    if (auto *window = qobject_cast<QQuickWindow *>(m_window.window()))
-        connect(window, &QQuickWindow::frameSwapped, screen, start, Qt::SingleShotConnection);
-    else
-        (screen->*start)();
-}

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "AppSettings.h"
+#include "Routes.h"
 #include "UiTrace.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/MemoryPolicy.h"
@@ -103,13 +104,14 @@ int runPlayer(int argc, char **argv)
     loadFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     AppContext context(*loaded.settings);
+    Routes routes(context);
     ImageNetworkFactory imageNetwork;
     QQmlApplicationEngine engine;
     engine.setNetworkAccessManagerFactory(&imageNetwork);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreated, &app,
-        [&windows, &context, &mpvLoading, &programFolder](QObject *root, const QUrl &) {
+        [&windows, &context, &routes, &mpvLoading, &programFolder](QObject *root, const QUrl &) {
             auto *window = qobject_cast<QQuickWindow *>(root);
             if (!window) {
                 qCCritical(lcUi) << "the main window could not be created";
@@ -135,7 +137,7 @@ int runPlayer(int argc, char **argv)
             // Prepared alongside the interface; nothing waits for it.
             windows.prepareWindow(window);
             // The intro, then the shell when an account is saved.
-            context.openFirstScreen();
+            routes.openFirstScreen();
         },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/Main.qml")));
