@@ -193,36 +193,19 @@ FocusScope {
                     visible: root.screen.details.rating > 0 || root.screen.details.releaseDate.length > 0
                              || root.screen.details.genre.length > 0
 
-                    Rectangle {
+                    RatingBadge {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: root.screen.details.rating > 0
-                        width: ratingRow.implicitWidth + 12
-                        height: ratingRow.implicitHeight + 6
+                        rating: root.screen.details.rating
+                        starSize: 12
+                        gap: 3
+                        fontSize: Theme.fontBadge
+                        horizontalPadding: 6
+                        verticalPadding: 3
                         radius: Theme.radiusSmall
                         color: Theme.amberBadge
-
-                        Row {
-                            id: ratingRow
-
-                            anchors.centerIn: parent
-                            spacing: 3
-
-                            Icon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "star"
-                                size: 12
-                                color: "black"
-                            }
-
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: Artwork.formatRating(root.screen.details.rating)
-                                color: "black"
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.fontBadge
-                                font.bold: true
-                            }
-                        }
+                        starColor: "black"
+                        textColor: "black"
                     }
 
                     Text {
