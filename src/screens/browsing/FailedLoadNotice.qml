@@ -36,7 +36,6 @@ FocusScope {
             focus: true
             text: "Reintentar"
             iconName: "refresh"
-            Accessible.name: text
             onClicked: root.retryRequested()
         }
     }

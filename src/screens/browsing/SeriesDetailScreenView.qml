@@ -288,7 +288,6 @@ FocusScope {
                                 idleColor: Theme.white12
                                 hoverColor: Theme.white24
                                 Accessible.role: Accessible.Button
-                                Accessible.name: text
                                 onActivated: root.screen.selectSeason(seasonChip.modelData)
                                 Keys.onUpPressed: FocusNavigation.focusItem(heart)
                             }
