@@ -393,8 +393,8 @@ constexpr auto backdropKeys = keyTable<BackdropKey>(
     {{BackdropKey::BackdropPath, "backdrop_path"}, {BackdropKey::Backdrop, "backdrop"}});
 
 // Long answers share the building of their records with free threads: reading the answer
-// stays on one thread, in order, and building the records costs about twice as much as reading,
-// so more than a few helpers would mostly wait.
+// stays on one thread, in order, and building the records costs only a small multiple of reading
+// (bench/README.md), so more than a few helpers would mostly wait.
 constexpr qsizetype sharedFromBytes = 256 * 1024;
 constexpr int maxHelpers = 3;
 constexpr size_t rowsPerBatch = 256;
@@ -503,8 +503,8 @@ template<typename Record> QList<Record> joined(std::deque<Segment<Record>> segme
 
 // The segments' records, highest number first; equal numbers keep the answer's order. Each
 // record is moved once, straight to its place. Long lists share the moving with free threads:
-// each record is a read from anywhere in the segments, and one thread alone spent a sixth of a
-// 300k-row call here.
+// each record is a read from anywhere in the segments, and one thread alone spent a large share
+// of a long list's call here (bench/README.md).
 QList<ContentItem> joinedNewestFirst(std::deque<Segment<ContentItem>> segments)
 {
     // (number, segment << 32 | index in segment): the second part grows in answer order.

@@ -38,8 +38,8 @@ class HttpClient : public QObject
 {
     Q_OBJECT
 public:
-    // Far above any real catalogue (a 300k-row list is ~150 MB); it only stops a runaway or
-    // hostile answer from exhausting memory before the deadline.
+    // Far above any real catalogue (bench/README.md has the largest list's size); it only stops a
+    // runaway or hostile answer from exhausting memory before the deadline.
     static constexpr qint64 kDefaultMaxBodyBytes = qint64(1) << 30;
     // Spare room left after a body (simdjson reads in blocks past the end).
     static constexpr qsizetype kBodyPadding = 64;

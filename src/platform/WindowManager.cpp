@@ -42,12 +42,12 @@ void WindowManager::runPreparation()
     if (!window)
         return fail(QStringLiteral("window gone"));
 
-    // 1. The native window must exist before its state can be changed.
+    // The native window must exist before its state can be changed.
     window->create();
     if (!window->handle())
         return fail(QStringLiteral("native window"));
 
-    // 2. Normal title bar with the minimise, maximise and close buttons.
+    // Normal title bar with the minimise, maximise and close buttons.
     Qt::WindowFlags flags = window->flags();
     flags &= ~(Qt::FramelessWindowHint | Qt::Tool | Qt::SplashScreen | Qt::Popup |
                Qt::WindowStaysOnTopHint);
@@ -55,21 +55,21 @@ void WindowManager::runPreparation()
              Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     window->setFlags(flags);
 
-    // 3. Leave full screen, maximised or minimised so the restored bounds can be set.
+    // Leave full screen, maximised or minimised so the restored bounds can be set.
     if (window->windowStates() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized))
         window->setWindowStates(Qt::WindowNoState);
 
-    // 4. Restored size, centred on the display under the pointer.
+    // Restored size, centred on the display under the pointer.
     QScreen *screen = screenUnderPointer();
     if (!screen)
         return fail(QStringLiteral("no display"));
     window->setScreen(screen);
     window->setGeometry(centredIn(screen->availableGeometry(), restoredSize));
 
-    // 5. Transparent background; a top-level window without tool flags is in the taskbar.
+    // Transparent background; a top-level window without tool flags is in the taskbar.
     window->setColor(Qt::transparent);
 
-    // 6. Show maximised and focused.
+    // Show maximised and focused.
     window->showMaximized();
     window->raise();
     window->requestActivate();

@@ -20,7 +20,7 @@ Row {
         onClicked: root.screen.moveBy(-1)
     }
     Gap {
-        width: 16
+        width: Theme.spacingLarge
         visible: !root.screen.isLive
     }
     IconButton {
@@ -60,7 +60,7 @@ Row {
         onClicked: root.screen.seekBy(10)
     }
     Gap {
-        width: 16
+        width: Theme.spacingLarge
         visible: !root.screen.isLive
     }
     IconButton {

@@ -21,7 +21,7 @@ Item {
         anchors.topMargin: 64
         width: playbackError.implicitWidth + 32
         height: playbackError.implicitHeight + 16
-        radius: 8
+        radius: Theme.radiusMedium
         color: Theme.shade
         visible: playbackError.text.length > 0
 
@@ -42,9 +42,9 @@ Item {
         objectName: "noAudioNotice"
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.margins: 24
+        anchors.margins: Theme.spacingXLarge
         visible: root.screen.noAudio
-        radius: 8
+        radius: Theme.radiusMedium
         color: Theme.alpha(Theme.accent, 0.75)
         implicitWidth: noAudioRow.implicitWidth + 20
         implicitHeight: noAudioRow.implicitHeight + 12

@@ -75,8 +75,8 @@ FocusScope {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.leftMargin: 24
-        anchors.rightMargin: 24
+        anchors.leftMargin: Theme.spacingXLarge
+        anchors.rightMargin: Theme.spacingXLarge
         anchors.topMargin: 20
         anchors.bottomMargin: 20
 

@@ -20,7 +20,7 @@ Item {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         width: root.width / 3
-        spacing: 8
+        spacing: Theme.spacingSmall
 
         IconButton {
             objectName: "backButton"
@@ -48,7 +48,7 @@ Item {
         id: strip
 
         anchors.left: start.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: Theme.spacingMedium
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         height: buttons.implicitHeight
@@ -61,7 +61,7 @@ Item {
             id: buttons
 
             x: Math.max(0, strip.width - implicitWidth)
-            spacing: 4
+            spacing: Theme.spacingXSmall
 
             Badge {
                 objectName: "qualityBadge"
@@ -141,7 +141,7 @@ Item {
         property alias fontSize: label.font.pixelSize
 
         anchors.verticalCenter: parent.verticalCenter
-        radius: 4
+        radius: Theme.radiusSmall
         implicitWidth: label.implicitWidth + 12
         implicitHeight: label.implicitHeight + 6
 

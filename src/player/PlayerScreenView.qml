@@ -58,9 +58,9 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        anchors.bottomMargin: 24
+        anchors.leftMargin: Theme.spacingLarge
+        anchors.rightMargin: Theme.spacingLarge
+        anchors.bottomMargin: Theme.spacingXLarge
         visible: renderedView.visible && text.length > 0
         text: renderedView.subtitleText
         textFormat: Text.PlainText
@@ -138,7 +138,7 @@ FocusScope {
     FilledButton {
         objectName: "leaveFullScreenButton"
         anchors.top: parent.top
-        anchors.topMargin: 24
+        anchors.topMargin: Theme.spacingXLarge
         anchors.horizontalCenter: parent.horizontalCenter
         visible: root.screen.fullScreen && root.overlayShown
         z: 2

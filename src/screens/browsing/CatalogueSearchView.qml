@@ -34,13 +34,13 @@ FocusScope {
         x: root.compact ? 16 : 32
         y: root.compact ? 16 : 32
         width: root.width - 2 * x
-        spacing: root.compact ? 12 : 20
+        spacing: root.compact ? Theme.spacingMedium : 20
 
         Text {
             text: "Buscador Global"
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: root.compact ? 22 : 28
+            font.pixelSize: root.compact ? Theme.fontHeadline : Theme.fontDisplay
             font.bold: true
         }
 
@@ -53,7 +53,7 @@ FocusScope {
             focus: true
             iconName: "search"
             placeholderText: "Ingresa el nombre de la película, canal o serie..."
-            font.pixelSize: root.compact ? 14 : 18
+            font.pixelSize: root.compact ? Theme.fontBody : Theme.fontTitle
             Accessible.name: "Buscar"
             Component.onCompleted: text = root.page.query
             onTextChanged: root.page.setQuery(text)
@@ -70,7 +70,7 @@ FocusScope {
         id: body
 
         anchors.top: header.bottom
-        anchors.topMargin: root.compact ? 12 : 24
+        anchors.topMargin: root.compact ? Theme.spacingMedium : Theme.spacingXLarge
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -98,7 +98,7 @@ FocusScope {
             // Messages rank below the results they stand for.
             color: Theme.textHint
             font.family: Theme.fontFamily
-            font.pixelSize: root.compact ? 14 : 16
+            font.pixelSize: root.compact ? Theme.fontBody : Theme.fontBodyLarge
         }
 
         FailedLoadNotice {

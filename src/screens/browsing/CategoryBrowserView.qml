@@ -54,7 +54,7 @@ FocusScope {
             text: root.page.title
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: root.compact ? 16 : 20
+            font.pixelSize: root.compact ? Theme.fontBodyLarge : 20
             font.bold: true
         }
 
@@ -65,7 +65,7 @@ FocusScope {
             width: parent.width
             height: root.compact ? 28 : 34
             orientation: ListView.Horizontal
-            spacing: 8
+            spacing: Theme.spacingSmall
             clip: true
             focus: true
             model: root.page.categories
@@ -107,7 +107,7 @@ FocusScope {
 
     Item {
         anchors.top: header.bottom
-        anchors.topMargin: root.compact ? 8 : 12
+        anchors.topMargin: root.compact ? Theme.spacingSmall : Theme.spacingMedium
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -129,7 +129,7 @@ FocusScope {
             text: "No hay contenidos en esta categoría."
             color: Theme.textSecondary
             font.family: Theme.fontFamily
-            font.pixelSize: root.compact ? 14 : 16
+            font.pixelSize: root.compact ? Theme.fontBody : Theme.fontBodyLarge
         }
 
         FailedLoadNotice {

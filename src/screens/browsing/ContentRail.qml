@@ -47,9 +47,9 @@ FocusScope {
 
         x: 16
         width: root.width - 32
-        topPadding: root.compact ? 4 : 6
-        bottomPadding: root.compact ? 4 : 6
-        spacing: root.compact ? 4 : 6
+        topPadding: root.compact ? Theme.spacingXSmall : 6
+        bottomPadding: root.compact ? Theme.spacingXSmall : 6
+        spacing: root.compact ? Theme.spacingXSmall : 6
 
         Text {
             objectName: "railTitle"

@@ -16,7 +16,7 @@ ListView {
 
     objectName: "railRow"
     orientation: ListView.Horizontal
-    spacing: compact ? 8 : 10
+    spacing: compact ? Theme.spacingSmall : 10
     focus: true
     clip: false
     model: items

@@ -19,7 +19,7 @@ FocusScope {
         id: column
 
         anchors.centerIn: parent
-        spacing: root.compact ? 12 : 16
+        spacing: root.compact ? Theme.spacingMedium : Theme.spacingLarge
 
         Text {
             objectName: "failureText"
@@ -27,7 +27,7 @@ FocusScope {
             text: root.text
             color: root.textColor
             font.family: Theme.fontFamily
-            font.pixelSize: root.compact ? 14 : 16
+            font.pixelSize: root.compact ? Theme.fontBody : Theme.fontBodyLarge
         }
 
         FilledButton {
@@ -36,7 +36,6 @@ FocusScope {
             focus: true
             text: "Reintentar"
             iconName: "refresh"
-            Accessible.name: text
             onClicked: root.retryRequested()
         }
     }

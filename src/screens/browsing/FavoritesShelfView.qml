@@ -37,9 +37,9 @@ FocusScope {
         anchors.centerIn: parent
         visible: root.shown === "empty"
         text: "Aún no tienes contenidos favoritos."
-        color: Theme.alpha(Theme.text, 0.7)
+        color: Theme.textSecondary
         font.family: Theme.fontFamily
-        font.pixelSize: root.compact ? 14 : 18
+        font.pixelSize: root.compact ? Theme.fontBody : Theme.fontTitle
     }
 
     FailedLoadNotice {
@@ -59,7 +59,7 @@ FocusScope {
         width: root.width - 2 * x
         height: root.height - 2 * x
         visible: root.shown === "grid"
-        spacing: root.compact ? 12 : 24
+        spacing: root.compact ? Theme.spacingMedium : Theme.spacingXLarge
 
         Text {
             id: title
@@ -67,7 +67,7 @@ FocusScope {
             text: "Mis Favoritos"
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: root.compact ? 22 : 28
+            font.pixelSize: root.compact ? Theme.fontHeadline : Theme.fontDisplay
             font.bold: true
         }
 

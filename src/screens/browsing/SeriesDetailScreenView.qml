@@ -138,7 +138,7 @@ FocusScope {
                 x: 32
                 y: 16
                 width: scroll.width - 64
-                spacing: 16
+                spacing: Theme.spacingLarge
 
                 IconButton {
                     id: detailsBack
@@ -156,7 +156,7 @@ FocusScope {
 
                 Row {
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.spacingMedium
 
                     Text {
                         objectName: "seriesName"
@@ -189,40 +189,23 @@ FocusScope {
 
                 Row {
                     objectName: "factsRow"
-                    spacing: 12
+                    spacing: Theme.spacingMedium
                     visible: root.screen.details.rating > 0 || root.screen.details.releaseDate.length > 0
                              || root.screen.details.genre.length > 0
 
-                    Rectangle {
+                    RatingBadge {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: root.screen.details.rating > 0
-                        width: ratingRow.implicitWidth + 12
-                        height: ratingRow.implicitHeight + 6
-                        radius: 4
+                        rating: root.screen.details.rating
+                        starSize: 12
+                        gap: 3
+                        fontSize: Theme.fontBadge
+                        horizontalPadding: 6
+                        verticalPadding: 3
+                        radius: Theme.radiusSmall
                         color: Theme.amberBadge
-
-                        Row {
-                            id: ratingRow
-
-                            anchors.centerIn: parent
-                            spacing: 3
-
-                            Icon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "star"
-                                size: 12
-                                color: "black"
-                            }
-
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: Artwork.formatRating(root.screen.details.rating)
-                                color: "black"
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 11
-                                font.bold: true
-                            }
-                        }
+                        starColor: "black"
+                        textColor: "black"
                     }
 
                     Text {
@@ -264,7 +247,7 @@ FocusScope {
                     text: "Temporadas"
                     color: Theme.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontTitle
                     font.bold: true
                 }
 
@@ -300,12 +283,11 @@ FocusScope {
 
                                 text: "Temporada " + seasonChip.modelData
                                 selected: seasonChip.modelData === root.screen.selectedSeason
-                                radius: 8
+                                radius: Theme.radiusMedium
                                 fontSize: 13
                                 idleColor: Theme.white12
                                 hoverColor: Theme.white24
                                 Accessible.role: Accessible.Button
-                                Accessible.name: text
                                 onActivated: root.screen.selectSeason(seasonChip.modelData)
                                 Keys.onUpPressed: FocusNavigation.focusItem(heart)
                             }
@@ -318,7 +300,7 @@ FocusScope {
                     text: "Episodios (" + root.screen.episodes.count + ")"
                     color: Theme.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontTitle
                     font.bold: true
                 }
 
@@ -328,13 +310,13 @@ FocusScope {
                     text: "No hay episodios disponibles para esta temporada."
                     color: Theme.textHint
                     font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontBody
                 }
 
                 Column {
                     objectName: "episodeRows"
                     width: parent.width
-                    spacing: 8
+                    spacing: Theme.spacingSmall
 
                     Repeater {
                         model: root.screen.episodes

@@ -47,7 +47,7 @@ Rectangle {
         id: disc
 
         anchors.left: parent.left
-        anchors.leftMargin: 12
+        anchors.leftMargin: Theme.spacingMedium
         anchors.verticalCenter: parent.verticalCenter
         width: 32
         height: 32
@@ -59,7 +59,7 @@ Rectangle {
             text: root.episodeNum
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
             font.bold: true
         }
     }
@@ -68,9 +68,9 @@ Rectangle {
         id: texts
 
         anchors.left: disc.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: Theme.spacingMedium
         anchors.right: play.left
-        anchors.rightMargin: 12
+        anchors.rightMargin: Theme.spacingMedium
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
@@ -81,7 +81,7 @@ Rectangle {
             elide: Text.ElideRight
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             font.weight: Font.DemiBold
         }
 
@@ -94,7 +94,7 @@ Rectangle {
             elide: Text.ElideRight
             color: Theme.textHint
             font.family: Theme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
         }
     }
 
@@ -102,7 +102,7 @@ Rectangle {
         id: play
 
         anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.rightMargin: Theme.spacingMedium
         anchors.verticalCenter: parent.verticalCenter
         name: "play_circle"
         size: 28

@@ -15,7 +15,7 @@ Rectangle {
 
     Column {
         anchors.centerIn: parent
-        spacing: 16
+        spacing: Theme.spacingLarge
 
         Item {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -68,14 +68,14 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 300
             height: 8
-            radius: 4
+            radius: Theme.radiusSmall
             color: Theme.white12
 
             Rectangle {
                 objectName: "progressFill"
                 width: parent.width * root.clampedProgress
                 height: parent.height
-                radius: 4
+                radius: Theme.radiusSmall
                 color: Theme.accent
             }
         }

@@ -103,7 +103,7 @@ FocusScope {
 
             width: flick.width
             // Compact sizes keep all nine entries in a 480-high window without scrolling.
-            spacing: root.compact ? 2 : 4
+            spacing: root.compact ? 2 : Theme.spacingXSmall
 
             Behavior on labelOpacity {
                 NumberAnimation {
@@ -113,10 +113,10 @@ FocusScope {
 
             Row {
                 objectName: "header"
-                Layout.topMargin: root.compact ? 12 : 28
+                Layout.topMargin: root.compact ? Theme.spacingMedium : 28
                 Layout.preferredHeight: avatar.height
                 leftPadding: (column.collapsedWidth - avatar.width) / 2
-                spacing: 12
+                spacing: Theme.spacingMedium
 
                 Rectangle {
                     id: avatar
@@ -192,14 +192,14 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.preferredHeight: root.compact ? 40 : 52
                     // The header's gap before the first entry, a larger one before the second group.
-                    Layout.topMargin: modelData.index === 0 ? (root.compact ? 8 : 24)
-                                    : modelData.index === root.secondGroupStart ? (root.compact ? 12 : 36) : 0
-                    Layout.bottomMargin: modelData.index === root.logoutIndex ? (root.compact ? 8 : 24) : 0
+                    Layout.topMargin: modelData.index === 0 ? (root.compact ? Theme.spacingSmall : Theme.spacingXLarge)
+                                    : modelData.index === root.secondGroupStart ? (root.compact ? Theme.spacingMedium : 36) : 0
+                    Layout.bottomMargin: modelData.index === root.logoutIndex ? (root.compact ? Theme.spacingSmall : Theme.spacingXLarge) : 0
                     radius: 0
                     text: modelData.label
                     iconName: modelData.icon
                     iconSize: column.iconSize
-                    labelSize: root.compact ? 13 : 16
+                    labelSize: root.compact ? 13 : Theme.fontBodyLarge
                     labelOpacity: column.labelOpacity
                     leftPadding: (column.collapsedWidth - column.iconSize) / 2
                     selected: modelData.index === root.selectedPage && modelData.index !== root.logoutIndex

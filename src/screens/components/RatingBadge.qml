@@ -1,7 +1,8 @@
 import QtQuick
 import Velmora.Components
 
-// A rating on a dark badge: an amber star and the value with one decimal.
+// A rating on a badge: a star and the value with one decimal, amber and white on dark unless a
+// caller colours them.
 Rectangle {
     id: root
 
@@ -11,6 +12,8 @@ Rectangle {
     property int fontSize: 9
     property real horizontalPadding: Theme.spacingXSmall
     property real verticalPadding: 2
+    property color starColor: Theme.amber
+    property color textColor: Theme.text
 
     readonly property string ratingText: Artwork.formatRating(rating)
 
@@ -29,14 +32,14 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             name: "star"
             size: root.starSize
-            color: Theme.amber
+            color: root.starColor
         }
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.ratingText
             textFormat: Text.PlainText
-            color: Theme.text
+            color: root.textColor
             font.family: Theme.fontFamily
             font.pixelSize: root.fontSize
             font.bold: true

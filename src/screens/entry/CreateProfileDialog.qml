@@ -40,7 +40,6 @@ DialogFrame {
         placeholderText: "Nombre del perfil"
         enterShowsKeyboard: false
         EnterKey.type: Qt.EnterKeyDone
-        Accessible.name: "Nombre del perfil"
         Keys.onPressed: event => {
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
                     || event.key === Qt.Key_Select) {

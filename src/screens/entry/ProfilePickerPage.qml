@@ -127,7 +127,6 @@ FocusScope {
             outlined: true
             iconName: root.picker.manageMode ? "check" : "edit"
             text: root.picker.manageMode ? "Listo" : "Administrar Perfiles"
-            Accessible.name: text
             onClicked: root.picker.toggleManageMode()
         }
     }

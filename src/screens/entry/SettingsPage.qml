@@ -92,7 +92,6 @@ FocusScope {
                 selected: entry.index === root.settings.section
                 showCheck: false
                 color: showFocus ? Theme.white24 : selected ? Theme.white10 : "transparent"
-                Accessible.name: text
                 onActivated: root.settings.section = entry.index
             }
         }
@@ -156,7 +155,6 @@ FocusScope {
                 FilledButton {
                     text: "Reintentar"
                     iconName: "refresh"
-                    Accessible.name: text
                     onClicked: root.settings.retryAccountInfo()
                 }
             }
@@ -239,7 +237,6 @@ FocusScope {
                 text: "Crear PIN"
                 iconName: "lock"
                 busy: root.settings.busy
-                Accessible.name: text
                 onClicked: root.settings.createPin(pinField.text)
             }
 
@@ -289,7 +286,6 @@ FocusScope {
                     iconName: "checklist"
                     fillColor: Theme.info
                     busy: root.settings.busy
-                    Accessible.name: text
                     onClicked: pinPrompt.ask(SettingsScreen.ModifyCategories)
                 }
 
@@ -298,7 +294,6 @@ FocusScope {
                     iconName: "delete"
                     fillColor: Theme.white24
                     busy: root.settings.busy
-                    Accessible.name: text
                     onClicked: pinPrompt.ask(SettingsScreen.RemovePin)
                 }
             }
@@ -326,7 +321,6 @@ FocusScope {
                 text: "Limpiar Historial"
                 iconName: "cleaning_services"
                 busy: root.settings.busy
-                Accessible.name: text
                 onClicked: resetQuestion.open()
             }
         }
