@@ -4,8 +4,8 @@
 // poster cards counted in a view, and MainShellView.qml loaded offscreen with pictures that fail
 // at once.
 
-#include "screens/browsing/MainShell.h"
-#include "screens/components/Artwork.h"
+#include "screens/shell/MainShell.h"
+#include "screens/kit/Artwork.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
@@ -219,14 +219,14 @@ public:
         // Every card's picture fails on each rung of its ladder; thousands of warnings written
         // on the UI thread would be measured too.
         view->engine()->setOutputWarningsToStandardError(false);
-        const int artworkType = qmlTypeId("Velmora.Components", 1, 0, "Artwork");
+        const int artworkType = qmlTypeId("Velmora.Kit", 1, 0, "Artwork");
         if (auto *artwork = view->engine()->singletonInstance<Artwork *>(artworkType)) {
             artwork->setImageProxyEndpoint(QString::fromLatin1(kNoArtworkHost));
             artwork->setPlaceholderImageEndpoint(QString::fromLatin1(kNoArtworkHost));
         }
         view->setInitialProperties({{QStringLiteral("screen"), QVariant::fromValue(shell)}});
         view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/MainShellView.qml")));
+        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Shell/MainShellView.qml")));
         if (view->status() != QQuickView::Ready) {
             for (const QQmlError &error : view->errors())
                 std::fprintf(stderr, "%s\n", qPrintable(error.toString()));

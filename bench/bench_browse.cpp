@@ -43,7 +43,7 @@
 #include "ShellRig.h"
 #include "VodStreamsBench.h"
 #include "platform/MemoryPolicy.h"
-#include "screens/components/EmbeddedFonts.h"
+#include "screens/kit/EmbeddedFonts.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -55,8 +55,8 @@
 #include <malloc.h>
 #include <map>
 
-Q_IMPORT_QML_PLUGIN(Velmora_BrowsingPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_KitPlugin)
 
 namespace {
 

@@ -14,9 +14,9 @@
 //   build/ci/bin/bench_search
 
 #include "GeneratedTitles.h"
-#include "screens/browsing/ContentListModel.h"
-#include "screens/browsing/SearchIndex.h"
-#include "screens/browsing/SearchResultModel.h"
+#include "screens/shell/ContentListModel.h"
+#include "screens/shell/search/SearchIndex.h"
+#include "screens/shell/search/SearchResultModel.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

@@ -21,7 +21,7 @@
 #include "DrawnShellBench.h"
 #include "ShellRig.h"
 #include "platform/MemoryPolicy.h"
-#include "screens/components/EmbeddedFonts.h"
+#include "screens/kit/EmbeddedFonts.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -34,8 +34,8 @@
 #include <malloc.h>
 #include <mutex>
 
-Q_IMPORT_QML_PLUGIN(Velmora_BrowsingPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_KitPlugin)
 
 namespace {
 

@@ -25,6 +25,20 @@ target_compile_definitions(velmora_options INTERFACE QT_NO_KEYWORDS)
 function(velmora_add_library target)
     cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS;DEPENDENCIES" ${ARGN})
     add_library(${target} STATIC)
+    # Files in subfolders (a page's own folder) sit at the module's root: sibling types by name,
+    # one flat resource path per view, and the type registration finds every header.
+    foreach(qml ${ARG_QML_FILES})
+        get_filename_component(qml_name ${qml} NAME)
+        if(NOT qml STREQUAL qml_name)
+            set_source_files_properties(${qml} PROPERTIES QT_RESOURCE_ALIAS ${qml_name})
+        endif()
+    endforeach()
+    foreach(source ${ARG_SOURCES})
+        get_filename_component(source_dir ${source} DIRECTORY)
+        if(source_dir)
+            target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${source_dir})
+        endif()
+    endforeach()
     string(REPLACE "." "/" module_path ${ARG_URI})
     qt_add_qml_module(${target}
         URI ${ARG_URI}

@@ -11,7 +11,7 @@
 #include "platform/ProductInfo.h"
 #include "platform/WindowControl.h"
 #include "player/EngineFactory.h"
-#include "screens/components/Messages.h"
+#include "screens/kit/Messages.h"
 #include "state/AccountStore.h"
 #include "state/FavoritesService.h"
 #include "state/HistoryService.h"

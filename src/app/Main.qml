@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora.App
-import Velmora.Components
+import Velmora.Kit
 
 ApplicationWindow {
     id: window

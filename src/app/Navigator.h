@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/components/Screen.h"
+#include "screens/kit/Screen.h"
 
 #include <QCoroTask>
 #include <QObject>

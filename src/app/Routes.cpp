@@ -1,13 +1,13 @@
 #include "Routes.h"
 
 #include "AppContext.h"
-#include "IntroScreen.h"
+#include "screens/signin/IntroScreen.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/MemoryPolicy.h"
 #include "player/PlayerScreen.h"
-#include "screens/browsing/MainShell.h"
-#include "screens/browsing/SeriesDetailScreen.h"
-#include "screens/entry/LoginScreen.h"
+#include "screens/shell/MainShell.h"
+#include "screens/shell/series/SeriesDetailScreen.h"
+#include "screens/signin/LoginScreen.h"
 
 #include <QCoreApplication>
 #include <QQuickWindow>
@@ -18,10 +18,10 @@
 namespace {
 
 const QUrl kPlayerView(QStringLiteral("qrc:/qt/qml/Velmora/Player/PlayerScreenView.qml"));
-const QUrl kIntroView(QStringLiteral("qrc:/qt/qml/Velmora/App/IntroScreenView.qml"));
-const QUrl kShellView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/MainShellView.qml"));
-const QUrl kLoginView(QStringLiteral("qrc:/qt/qml/Velmora/Entry/LoginScreenView.qml"));
-const QUrl kSeriesView(QStringLiteral("qrc:/qt/qml/Velmora/Browsing/SeriesDetailScreenView.qml"));
+const QUrl kIntroView(QStringLiteral("qrc:/qt/qml/Velmora/SignIn/IntroScreenView.qml"));
+const QUrl kShellView(QStringLiteral("qrc:/qt/qml/Velmora/Shell/MainShellView.qml"));
+const QUrl kLoginView(QStringLiteral("qrc:/qt/qml/Velmora/SignIn/LoginScreenView.qml"));
+const QUrl kSeriesView(QStringLiteral("qrc:/qt/qml/Velmora/Shell/SeriesDetailScreenView.qml"));
 
 // Time for a closed player's engines to stop their threads.
 constexpr std::chrono::seconds kEnginesGone{3};

@@ -10,8 +10,8 @@
 #include "platform/WindowManager.h"
 #include "player/MpvLibrary.h"
 #include "player/VlcBridge.h"
-#include "screens/components/EmbeddedFonts.h"
-#include "screens/components/ImageNetworkFactory.h"
+#include "screens/kit/EmbeddedFonts.h"
+#include "screens/kit/ImageNetworkFactory.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -2,8 +2,8 @@
 
 #include "Navigator.h"
 #include "platform/DiagnosticLog.h"
-#include "screens/components/Messages.h"
-#include "screens/components/Screen.h"
+#include "screens/kit/Messages.h"
+#include "screens/kit/Screen.h"
 
 #include <QQmlEngine>
 #include <QQmlProperty>

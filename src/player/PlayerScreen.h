@@ -4,7 +4,8 @@
 #include "TrackListModel.h"
 #include "WindowModes.h"
 #include "catalogue/ContentItem.h"
-#include "screens/components/Screen.h"
+#include "catalogue/ContentKind.h"
+#include "screens/kit/Screen.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -94,7 +95,7 @@ public:
     bool loading() const { return m_playback.loading(); }
     int currentIndex() const { return m_currentIndex; }
     bool isLive() const { return m_currentItem.isLive(); }
-    bool isEpisode() const { return m_currentItem.category() == u"series"; }
+    bool isEpisode() const { return m_currentItem.category() == ContentKind::series; }
     bool controlsVisible() const { return m_controlsVisible; }
     bool favorite() const { return m_favorite; }
     bool fullScreen() const { return m_windowModes.fullScreen(); }

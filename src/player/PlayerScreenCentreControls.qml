@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora.Components
+import Velmora.Kit
 import Velmora.Player
 
 // The overlay's centre row: previous, back 10 s, play/pause, forward 10 s, next; the seek

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora.Components
+import Velmora.Kit
 import Velmora.Player
 
 // What the screen says over the picture: the loading indicator, the failure message below the

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmora.Components
+import Velmora.Kit
 import Velmora.Player
 
 // The overlay of controls: a veil holding the top bar, the centre controls and the bottom row.

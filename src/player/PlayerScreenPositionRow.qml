@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Velmora.Components
+import Velmora.Kit
 import Velmora.Player
 
 // The overlay's bottom row for what plays in the libmpv engine: the position slider, with the

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmora.Components
+import Velmora.Kit
 import Velmora.Player
 
 // The overlay's top bar: back button and title on the left third; on the right, scrolling

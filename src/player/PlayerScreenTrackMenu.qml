@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Velmora.Components
+import Velmora.Kit
 import Velmora.Player
 
 // "Pistas de Audio / Idiomas" and "Subtítulos": the rows of the screen's track menu, which

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Velmora.Components
+import Velmora.Kit
 import Velmora.Player
 
 // Draws a PlayerScreen: the picture of the engine playing the item, the loading indicator, the

@@ -8,7 +8,7 @@
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(Velmora_PlayerPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_KitPlugin)
 
 // Makes screens for the QML tests; each owns its fake engines.
 class Screens : public QObject

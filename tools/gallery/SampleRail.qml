@@ -2,7 +2,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Velmora.Components
+import Velmora.Kit
 
 // A rail as the home page draws it: a title and a row of posters. Used as page content behind
 // dialogs and messages.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmora.Components
+import Velmora.Kit
 
 // The bottom panel, as the player's track menus use it: a heading and a list of choices.
 Rectangle {

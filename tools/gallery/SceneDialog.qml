@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora.Components
+import Velmora.Kit
 
 // A confirmation over a page: the confirming button has the initial focus.
 Rectangle {

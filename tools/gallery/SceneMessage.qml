@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora.Components
+import Velmora.Kit
 
 // The message bar at the bottom of the window in one of its variants.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora.Components
+import Velmora.Kit
 
 // Poster cards: with and without a picture and a rating, at rest, focused, hovered with a long
 // title that scrolls, and the compact size.

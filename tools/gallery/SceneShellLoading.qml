@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora.Browsing
+import Velmora.Shell
 
 // The view the shell shows while its catalogue loads, part way, without a vendor logo.
 ShellLoadingView {

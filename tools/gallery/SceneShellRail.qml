@@ -1,6 +1,6 @@
 import QtQuick
-import Velmora.Browsing
-import Velmora.Components
+import Velmora.Shell
+import Velmora.Kit
 
 // The shell's side rail, collapsed (the pointer is away), with "Películas" shown and focused,
 // beside page content.

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora.Components
+import Velmora.Kit
 
 // Carousel slides: the current one with the keyboard focus between its neighbours (one a
 // sponsor), then a slide whose picture failed and a sponsor slide that is not current.

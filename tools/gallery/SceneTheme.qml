@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora.Components
+import Velmora.Kit
 
 // The palette, the type scale, the icons and the controls in their states.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora.Components
+import Velmora.Kit
 
 // A notice with a title icon and one acknowledging button.
 Rectangle {

@@ -5,8 +5,8 @@
 //     tests/support/run-in-xvfb build/<dir>/bin/velmora-gallery build/<dir>
 #include "GalleryArt.h"
 #include "GalleryImageServer.h"
-#include "screens/components/Artwork.h"
-#include "screens/components/EmbeddedFonts.h"
+#include "screens/kit/Artwork.h"
+#include "screens/kit/EmbeddedFonts.h"
 
 #include <QCommandLineParser>
 #include <QCursor>
@@ -26,8 +26,8 @@
 #include <clocale>
 #include <cstdio>
 
-Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_BrowsingPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_ShellPlugin)
 
 namespace {
 
@@ -141,10 +141,10 @@ int main(int argc, char **argv)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     // The kit's types are registered when it is first imported.
     QQmlComponent importer(&engine);
-    importer.setData("import QtQml\nimport Velmora.Components\nQtObject {}", QUrl());
+    importer.setData("import QtQml\nimport Velmora.Kit\nQtObject {}", QUrl());
     delete importer.create();
     // Nothing answers as the proxy, so cards without a picture end on their placeholder.
-    const int artworkType = qmlTypeId("Velmora.Components", 1, 0, "Artwork");
+    const int artworkType = qmlTypeId("Velmora.Kit", 1, 0, "Artwork");
     auto *artwork = engine.singletonInstance<Artwork *>(artworkType);
     if (!artwork) {
         std::fprintf(stderr, "the kit's Artwork type is missing\n");

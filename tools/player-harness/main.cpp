@@ -28,7 +28,7 @@
 
 Q_IMPORT_QML_PLUGIN(Velmora_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlayerPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_KitPlugin)
 
 int main(int argc, char **argv)
 {

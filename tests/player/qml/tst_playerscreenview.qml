@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Velmora.Components
+import Velmora.Kit
 import Velmora.Player
 import PlayerTest
 
