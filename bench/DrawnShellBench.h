@@ -4,8 +4,8 @@
 // poster cards counted in a view, and MainShellView.qml loaded offscreen with pictures that fail
 // at once.
 
-#include "screens/shell/MainShell.h"
 #include "screens/kit/Artwork.h"
+#include "screens/shell/MainShell.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>

@@ -1,12 +1,12 @@
 #include "Routes.h"
 
 #include "AppContext.h"
-#include "screens/signin/IntroScreen.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/MemoryPolicy.h"
 #include "player/PlayerScreen.h"
 #include "screens/shell/MainShell.h"
 #include "screens/shell/series/SeriesDetailScreen.h"
+#include "screens/signin/IntroScreen.h"
 #include "screens/signin/LoginScreen.h"
 
 #include <QCoreApplication>

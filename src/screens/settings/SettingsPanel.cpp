@@ -44,7 +44,7 @@ QString SettingsPanel::expiryDateOf(const AccountExpiry &expiry, const QTimeZone
 }
 
 QList<SettingsPanel::AccountRow> SettingsPanel::accountRowsOf(const AccountDetails &details,
-                                                                const QTimeZone &zone)
+                                                              const QTimeZone &zone)
 {
     QList<AccountRow> rows;
     rows.append({QStringLiteral("Usuario:"), details.username.value_or(QString()), Plain});

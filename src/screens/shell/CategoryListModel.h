@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/shell/RecordListModel.h"
 #include "catalogue/Category.h"
+#include "screens/shell/RecordListModel.h"
 
 #include <QQmlEngine>
 

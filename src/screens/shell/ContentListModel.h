@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/shell/RecordListModel.h"
 #include "catalogue/ContentItem.h"
+#include "screens/shell/RecordListModel.h"
 
 #include <QQmlEngine>
 

@@ -1,14 +1,14 @@
 #include "screens/shell/MainShell.h"
 
-#include "screens/shell/home/FeaturedSlides.h"
-#include "screens/shell/home/SponsorSlides.h"
-#include "screens/shell/home/UpcomingEvents.h"
 #include "catalogue/ApiService.h"
 #include "catalogue/ContentKind.h"
 #include "catalogue/Identifiers.h"
 #include "catalogue/PanelClient.h"
 #include "platform/DiagnosticLog.h"
 #include "screens/kit/Messages.h"
+#include "screens/shell/home/FeaturedSlides.h"
+#include "screens/shell/home/SponsorSlides.h"
+#include "screens/shell/home/UpcomingEvents.h"
 #include "state/AccountStore.h"
 #include "state/FavoritesService.h"
 #include "state/HistoryService.h"
@@ -77,11 +77,11 @@ MainShell::MainShell(Services services, Openers openers, Pace pace, QObject *par
     , m_favorites(m_services.favorites)
     , m_accountStatus(m_services.panel, this)
     , m_profilePicker(ProfilePicker::Services{m_services.profiles, m_services.vendor,
-                                                    m_services.messages, m_services.keyboard,
-                                                    m_services.placeholderImageEndpoint},
+                                              m_services.messages, m_services.keyboard,
+                                              m_services.placeholderImageEndpoint},
                       this)
     , m_settings(SettingsPanel::Services{m_services.parental, m_services.history,
-                                          m_services.messages, m_accountStatus})
+                                         m_services.messages, m_accountStatus})
 {
     // The pages are the shell's: QML must never take one for its own.
     for (ShellPage *page : pages()) {

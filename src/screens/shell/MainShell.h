@@ -1,14 +1,14 @@
 #pragma once
 
-#include "screens/shell/search/CatalogueSearch.h"
-#include "screens/shell/browse/CategoryBrowser.h"
-#include "screens/shell/favorites/FavoritesShelf.h"
-#include "screens/shell/home/HomeFeed.h"
 #include "catalogue/PanelAccount.h"
 #include "platform/Clock.h"
 #include "screens/kit/Screen.h"
 #include "screens/profiles/ProfilePicker.h"
 #include "screens/settings/SettingsPanel.h"
+#include "screens/shell/browse/CategoryBrowser.h"
+#include "screens/shell/favorites/FavoritesShelf.h"
+#include "screens/shell/home/HomeFeed.h"
+#include "screens/shell/search/CatalogueSearch.h"
 #include "state/Profile.h"
 
 #include <QCoroTask>

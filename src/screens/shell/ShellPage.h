@@ -1,10 +1,10 @@
 #pragma once
 
-#include "screens/shell/ContentListModel.h"
 #include "catalogue/Category.h"
 #include "catalogue/ContentItem.h"
 #include "catalogue/FeaturedSlide.h"
 #include "catalogue/PanelAccount.h"
+#include "screens/shell/ContentListModel.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "screens/signin/TermsDialog.h"
 #include "catalogue/PanelAccount.h"
 #include "screens/kit/Screen.h"
+#include "screens/signin/TermsDialog.h"
 
 #include <QCoroTask>
 #include <QQmlEngine>

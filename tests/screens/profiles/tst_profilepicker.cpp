@@ -34,8 +34,8 @@ class TestProfilePicker : public QObject
     struct Page
     {
         explicit Page(ShellRig &rig)
-            : picker(ProfilePicker::Services{rig.profiles, rig.vendor, rig.messages,
-                                                   &rig.keyboard, rig.server.baseUrl()})
+            : picker(ProfilePicker::Services{rig.profiles, rig.vendor, rig.messages, &rig.keyboard,
+                                             rig.server.baseUrl()})
         {
             QObject::connect(&picker, &ProfilePicker::profileChosen, &picker,
                              [this](const Profile &p) { selected.append(p); });

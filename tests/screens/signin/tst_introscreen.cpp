@@ -1,10 +1,10 @@
 #include "AwaitTask.h"
 #include "FakeEngines.h"
 #include "StateFixture.h"
-#include "screens/signin/IntroScreen.h"
 #include "catalogue/PanelAccount.h"
 #include "player/LibMpvEngine.h"
 #include "player/MpvCore.h"
+#include "screens/signin/IntroScreen.h"
 #include "state/AccountStore.h"
 
 #include <QSignalSpy>

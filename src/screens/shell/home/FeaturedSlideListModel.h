@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/shell/RecordListModel.h"
 #include "catalogue/FeaturedSlide.h"
+#include "screens/shell/RecordListModel.h"
 
 #include <QQmlEngine>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "screens/shell/ContentListModel.h"
-#include "screens/shell/home/FeaturedSlideListModel.h"
 #include "screens/shell/ShellPage.h"
+#include "screens/shell/home/FeaturedSlideListModel.h"
 
 class Messages;
 

@@ -1,8 +1,8 @@
 #include "screens/shell/search/CatalogueSearch.h"
 
-#include "screens/shell/search/SearchIndex.h"
 #include "catalogue/Identifiers.h"
 #include "catalogue/PanelClient.h"
+#include "screens/shell/search/SearchIndex.h"
 
 #include <QCoroFuture>
 #include <QPointer>

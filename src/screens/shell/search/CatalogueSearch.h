@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/shell/search/SearchResultModel.h"
 #include "screens/shell/ShellPage.h"
+#include "screens/shell/search/SearchResultModel.h"
 
 #include <QCoroTask>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/shell/RecordListModel.h"
 #include "catalogue/Episode.h"
+#include "screens/shell/RecordListModel.h"
 
 #include <QQmlEngine>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "screens/shell/series/EpisodeListModel.h"
 #include "catalogue/ContentItem.h"
 #include "catalogue/PanelAccount.h"
 #include "catalogue/SeriesDetails.h"
 #include "screens/kit/Screen.h"
+#include "screens/shell/series/EpisodeListModel.h"
 
 #include <QCoroTask>
 #include <QList>
