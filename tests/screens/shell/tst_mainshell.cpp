@@ -557,9 +557,18 @@ private Q_SLOTS:
         QVERIFY(shell->movieBrowser()->failed());
         QCOMPARE(shell->movieBrowser()->items()->count(), 0);
         rig.catalogue.faults.clear();
-        shell->movieBrowser()->retry();
-        QVERIFY(!shell->movieBrowser()->answered());
-        QVERIFY(!shell->movieBrowser()->failed());
+        // On a busy machine the answer may be in by the time retry() returns: the grid's waiting
+        // state is read from the first change the view sees.
+        CategoryBrowser *movies = shell->movieBrowser();
+        QList<std::pair<bool, bool>> seen; // answered (or loading), failed
+        const QMetaObject::Connection recording =
+            connect(movies, &CategoryBrowser::selectionChanged, this, [&] {
+                seen.append({movies->answered(), movies->failed()});
+            });
+        movies->retry();
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.first(), std::make_pair(false, false));
+        disconnect(recording);
         QTRY_VERIFY(shell->movieBrowser()->answered());
         QVERIFY(!shell->movieBrowser()->failed());
         QCOMPARE(shell->movieBrowser()->selectedCategoryId(), QStringLiteral("11"));
@@ -576,9 +585,16 @@ private Q_SLOTS:
         shell->search()->setQuery(QStringLiteral("Película"));
         QCOMPARE(shell->search()->results()->count(), 0);
         rig.catalogue.faults.clear();
-        shell->search()->retry();
-        QVERIFY(shell->search()->loading());
-        QVERIFY(!shell->search()->failed());
+        CatalogueSearch *search = shell->search();
+        seen.clear();
+        const QMetaObject::Connection searching =
+            connect(search, &CatalogueSearch::changed, this, [&] {
+                seen.append({search->loading(), search->failed()});
+            });
+        search->retry();
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.first(), std::make_pair(true, false)); // loading, failed
+        disconnect(searching);
         QTRY_VERIFY(!shell->search()->loading());
         QVERIFY(!shell->search()->failed());
         QCOMPARE(rowIds(*shell->search()->results()), QStringList{"vod_111"});
