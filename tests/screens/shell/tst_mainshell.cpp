@@ -743,8 +743,16 @@ private Q_SLOTS:
         awaitTask(shell->open());
         rig.server.clearRequests();
 
+        // The first change shows the page loading, even when the answers are in by the time the
+        // call returns.
+        CatalogueSearch *search = shell->search();
+        QList<bool> loading;
+        const QMetaObject::Connection recording = connect(
+            search, &CatalogueSearch::changed, this, [&] { loading.append(search->loading()); });
         shell->selectPage(MainShell::SearchPage);
-        QVERIFY(shell->search()->loading());
+        QVERIFY(!loading.isEmpty());
+        QVERIFY(loading.first());
+        disconnect(recording);
         QTRY_VERIFY(!shell->search()->loading());
         const QStringList actions = rig.actions();
         QCOMPARE(QSet<QString>(actions.begin(), actions.end()),
