@@ -153,6 +153,7 @@ struct DemoServer::Private
     DemoFaults faults;
     // Set before the server stops, so a slow answer gives up its wait.
     std::atomic<bool> stopping = false;
+    std::atomic<bool> served = false;
     httplib::Server server;
     int port = 0;
     std::unique_ptr<DemoCatalogue> catalogue;
@@ -486,10 +487,15 @@ QString DemoServer::baseUrl() const
 void DemoServer::run()
 {
     d->server.listen_after_bind();
+    d->served = true;
 }
 
 void DemoServer::stop()
 {
     d->stopping = true;
+    // A stop before the serving thread listens would be lost and leave run() serving: a signal
+    // that arrives while a large catalogue is generated is taken just as serving starts.
+    while (!d->server.is_running() && !d->served)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     d->server.stop();
 }

@@ -70,11 +70,19 @@ QByteArray number(qint64 value)
     return QByteArray::number(value);
 }
 
-// A rating in tenths as panels write it: a number or a text, out of ten.
-QByteArray rating(int tenths, bool asText)
+// When an item was added: a time between 2017 and 2026.
+QByteArray added(QRandomGenerator &random)
 {
+    return number(1500000000 + random.bounded(280000000));
+}
+
+// The rating keys: out of ten as a number or a text (as panels vary), and out of five.
+QByteArray ratings(int index, QRandomGenerator &random)
+{
+    const int tenths = 20 + int(random.bounded(76));
     const QByteArray value = QByteArray::number(tenths / 10.0, 'f', 1);
-    return asText ? '"' + value + '"' : value;
+    return ",\"rating\":" + (index % 2 ? '"' + value + '"' : value) +
+           ",\"rating_5based\":" + QByteArray::number(tenths / 20.0);
 }
 
 int seasonsOf(int seriesIndex)
@@ -133,19 +141,27 @@ struct ScaledCatalogue::List
 
     QByteArray categoryId(int category) const { return number(firstCategoryId + category); }
 
-    // Opens the row of an item; its category keys close it.
-    void append(QByteArray &answer, int category, const QByteArray &fields)
+    // Builds the whole answer from `count` rows: `fields` writes item i's keys but its category's
+    // from its title, drawing what varies from `random`.
+    template<typename Fields>
+    void generate(int count, GeneratedTitles::Kind kind, quint32 seed, qsizetype rowBytes,
+                  Fields fields)
     {
-        if (!rows.empty())
-            answer += ',';
-        const qsizetype start = answer.size();
-        const QByteArray id = categoryId(category);
-        answer += '{' + fields + ",\"category_id\":\"" + id + "\",\"category_ids\":[" + id + "]}";
-        rows.push_back({quint32(start), quint32(answer.size() - start), category});
-    }
-
-    void finish(QByteArray &answer)
-    {
+        QRandomGenerator random(seed);
+        GeneratedTitles titles(kind, seed);
+        QByteArray answer = "[";
+        answer.reserve(count * rowBytes);
+        rows.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const int category = pickCategory(random);
+            const QByteArray id = categoryId(category);
+            if (i > 0)
+                answer += ',';
+            const qsizetype start = answer.size();
+            answer += '{' + fields(i, titles.next(), category, random) + ",\"category_id\":\"" +
+                      id + "\",\"category_ids\":[" + id + "]}";
+            rows.push_back({quint32(start), quint32(answer.size() - start), category});
+        }
         answer += ']';
         answer.squeeze();
         whole = std::make_shared<const QByteArray>(std::move(answer));
@@ -185,118 +201,93 @@ ScaledCatalogue::ScaledCatalogue(const QString &baseUrl, Size size)
 {
     const QByteArray base = m_base.toUtf8();
 
-    QRandomGenerator random(kLiveSeed);
-    GeneratedTitles channelTitles(GeneratedTitles::Channel, kLiveSeed);
-    QByteArray answer = "[";
-    answer.reserve(qsizetype(size.channels) * 400);
-    for (int i = 0; i < size.channels; ++i) {
-        const QByteArray id = number(firstChannelId + i);
-        const QByteArray picture = number(i % kPictures);
-        QByteArray icon;
-        switch (i % 4) {
-        case 1:
-            icon = "\"/images/ch" + picture + ".png\"";
-            break;
-        case 2:
-            icon = "\"\"";
-            break;
-        default:
-            icon = '"' + base + "/seed/ch" + picture + "/400/400\"";
-            break;
-        }
-        const QByteArray fields =
-            "\"num\":" + number(i + 1) + ",\"name\":" + quoted(channelTitles.next()) +
-            ",\"stream_type\":\"live\",\"stream_id\":" + id + ",\"stream_icon\":" + icon +
-            ",\"epg_channel_id\":null,\"added\":\"" +
-            number(1500000000 + random.bounded(280000000)) +
-            "\",\"is_adult\":0,\"custom_sid\":\"\",\"tv_archive\":0,\"direct_source\":\"\","
-            "\"tv_archive_duration\":0";
-        m_live->append(answer, m_live->pickCategory(random), fields);
-    }
-    m_live->finish(answer);
+    m_live->generate(size.channels, GeneratedTitles::Channel, kLiveSeed, 300,
+                     [&base](int i, const QString &title, int, QRandomGenerator &random) {
+                         const QByteArray picture = number(i % kPictures);
+                         QByteArray icon;
+                         switch (i % 4) {
+                         case 1:
+                             icon = "\"/images/ch" + picture + ".png\"";
+                             break;
+                         case 2:
+                             icon = "\"\"";
+                             break;
+                         default:
+                             icon = '"' + base + "/seed/ch" + picture + "/400/400\"";
+                             break;
+                         }
+                         return "\"num\":" + number(i + 1) + ",\"name\":" + quoted(title) +
+                                ",\"stream_type\":\"live\",\"stream_id\":" +
+                                number(firstChannelId + i) + ",\"stream_icon\":" + icon +
+                                ",\"epg_channel_id\":null,\"added\":\"" + added(random) +
+                                "\",\"is_adult\":0,\"custom_sid\":\"\",\"tv_archive\":0,"
+                                "\"direct_source\":\"\",\"tv_archive_duration\":0";
+                     });
 
-    random.seed(kMovieSeed);
-    GeneratedTitles movieTitles(GeneratedTitles::Movie, kMovieSeed);
-    answer = "[";
-    answer.reserve(qsizetype(size.movies) * 450);
-    for (int i = 0; i < size.movies; ++i) {
-        const QByteArray id = number(firstMovieId + i);
-        const QByteArray picture = number(i % kPictures);
-        QByteArray art;
-        switch (i % 6) {
-        case 1:
-            art = "\"/images/poster_" + picture + ".jpg\"";
-            break;
-        case 3:
-            art = "\"images/poster_" + picture + ".jpg\"";
-            break;
-        case 5:
-            art = "\"\"";
-            break;
-        default:
-            art = '"' + base + "/seed/vod" + picture + "/300/450\"";
-            break;
-        }
-        switch (i % 4) {
-        case 0:
-            art += ",\"backdrop_path\":[\"" + base + "/seed/bd_vod" + picture + "/1280/720\"]";
-            break;
-        case 1:
-            art += ",\"backdrop_path\":[]";
-            break;
-        case 2:
-            art += ",\"backdrop_path\":\"/images/bd_" + picture + ".jpg\"";
-            break;
-        default:
-            break;
-        }
-        const int tenths = 20 + int(random.bounded(76));
-        const QByteArray fields =
-            "\"num\":" + number(i + 1) + ",\"name\":" + quoted(movieTitles.next()) +
-            ",\"stream_type\":\"movie\",\"stream_id\":" + id + ",\"stream_icon\":" + art +
-            ",\"rating\":" + rating(tenths, i % 2) +
-            ",\"rating_5based\":" + QByteArray::number(tenths / 20.0) + ",\"added\":\"" +
-            number(1500000000 + random.bounded(280000000)) +
-            "\",\"is_adult\":\"0\",\"container_extension\":\"mp4\",\"custom_sid\":null,"
-            "\"direct_source\":\"\"";
-        m_movies->append(answer, m_movies->pickCategory(random), fields);
-    }
-    m_movies->finish(answer);
+    m_movies->generate(
+        size.movies, GeneratedTitles::Movie, kMovieSeed, 360,
+        [&base](int i, const QString &title, int, QRandomGenerator &random) {
+            const QByteArray picture = number(i % kPictures);
+            QByteArray art;
+            switch (i % 6) {
+            case 1:
+                art = "\"/images/poster_" + picture + ".jpg\"";
+                break;
+            case 3:
+                art = "\"images/poster_" + picture + ".jpg\"";
+                break;
+            case 5:
+                art = "\"\"";
+                break;
+            default:
+                art = '"' + base + "/seed/vod" + picture + "/300/450\"";
+                break;
+            }
+            switch (i % 4) {
+            case 0:
+                art += ",\"backdrop_path\":[\"" + base + "/seed/bd_vod" + picture + "/1280/720\"]";
+                break;
+            case 1:
+                art += ",\"backdrop_path\":[]";
+                break;
+            case 2:
+                art += ",\"backdrop_path\":\"/images/bd_" + picture + ".jpg\"";
+                break;
+            default:
+                break;
+            }
+            return "\"num\":" + number(i + 1) + ",\"name\":" + quoted(title) +
+                   ",\"stream_type\":\"movie\",\"stream_id\":" + number(firstMovieId + i) +
+                   ",\"stream_icon\":" + art + ratings(i, random) + ",\"added\":\"" +
+                   added(random) +
+                   "\",\"is_adult\":\"0\",\"container_extension\":\"mp4\",\"custom_sid\":null,"
+                   "\"direct_source\":\"\"";
+        });
 
-    random.seed(kSeriesSeed);
-    GeneratedTitles seriesTitles(GeneratedTitles::Series, kSeriesSeed);
-    answer = "[";
-    answer.reserve(qsizetype(size.series) * 600);
-    for (int i = 0; i < size.series; ++i) {
-        const QByteArray picture = number(i % kPictures);
-        const int category = m_series->pickCategory(random);
-        const int tenths = 20 + int(random.bounded(76));
-        const int year = 1990 + int(random.bounded(36));
-        const QByteArray date =
-            number(year) + '-' + QByteArray::number(1 + random.bounded(12)).rightJustified(2, '0') +
-            '-' + QByteArray::number(1 + random.bounded(28)).rightJustified(2, '0');
-        const QByteArray cover = i % 3 == 1 ? "/images/series_" + picture + ".jpg"
-                                            : base + "/seed/series" + picture + "/300/450";
-        const QByteArray backdrop =
-            i % 4 == 3 ? QByteArray("[]")
-                       : "[\"" + base + "/seed/bd_series" + picture + "/1280/720\"]";
-        const QByteArray fields =
-            "\"num\":" + number(i + 1) + ",\"name\":" + quoted(seriesTitles.next()) +
-            ",\"series_id\":" + number(firstSeriesId + i) + ",\"cover\":\"" + cover +
-            "\",\"plot\":" +
-            quoted(
-                QStringLiteral("Una serie de demostración con %1 temporadas.").arg(seasonsOf(i))) +
-            ",\"cast\":\"Reparto de demostración\",\"director\":\"Dirección de demostración\","
-            "\"genre\":" +
-            quoted(kGenres.at(category % kGenres.size())) + ",\"releaseDate\":\"" + date +
-            "\",\"last_modified\":\"" + number(1500000000 + random.bounded(280000000)) +
-            "\",\"rating\":" + rating(tenths, i % 2) +
-            ",\"rating_5based\":" + QByteArray::number(tenths / 20.0) +
-            ",\"backdrop_path\":" + backdrop +
-            ",\"youtube_trailer\":\"\",\"episode_run_time\":\"0\"";
-        m_series->append(answer, category, fields);
-    }
-    m_series->finish(answer);
+    m_series->generate(
+        size.series, GeneratedTitles::Series, kSeriesSeed, 520,
+        [&base](int i, const QString &title, int category, QRandomGenerator &random) {
+            const QByteArray picture = number(i % kPictures);
+            const QByteArray date = number(1990 + random.bounded(36)) + '-' +
+                                    number(1 + random.bounded(12)).rightJustified(2, '0') + '-' +
+                                    number(1 + random.bounded(28)).rightJustified(2, '0');
+            const QByteArray cover = i % 3 == 1 ? "/images/series_" + picture + ".jpg"
+                                                : base + "/seed/series" + picture + "/300/450";
+            const QByteArray backdrop =
+                i % 4 == 3 ? QByteArray("[]")
+                           : "[\"" + base + "/seed/bd_series" + picture + "/1280/720\"]";
+            return "\"num\":" + number(i + 1) + ",\"name\":" + quoted(title) +
+                   ",\"series_id\":" + number(firstSeriesId + i) + ",\"cover\":\"" + cover +
+                   "\",\"plot\":" +
+                   quoted(QStringLiteral("Una serie de demostración con %1 temporadas.")
+                              .arg(seasonsOf(i))) +
+                   ",\"cast\":\"Reparto de demostración\",\"director\":\"Dirección de "
+                   "demostración\",\"genre\":" +
+                   quoted(kGenres.at(category % kGenres.size())) + ",\"releaseDate\":\"" + date +
+                   "\",\"last_modified\":\"" + added(random) + '"' + ratings(i, random) +
+                   ",\"backdrop_path\":" + backdrop +
+                   ",\"youtube_trailer\":\"\",\"episode_run_time\":\"0\"";
+        });
 }
 
 ScaledCatalogue::~ScaledCatalogue() = default;
@@ -393,7 +384,9 @@ QByteArray ScaledCatalogue::vodInfo(const QString &vodId) const
         {"director", "Dirección de demostración"},
         {"cast", "Reparto de demostración"},
         {"plot", "Una película de demostración servida por el panel local."},
-        {"genre", kGenres.at(row.value("category_ids").toArray().at(0).toInt() % kGenres.size())},
+        {"genre", kGenres.at((row.value("category_ids").toArray().at(0).toInt() -
+                              m_movies->firstCategoryId) %
+                             kGenres.size())},
         {"duration_secs", longClip ? 420 : 20},
         {"duration", longClip ? "00:07:00" : "00:00:20"},
         {"rating", row.value("rating")},
