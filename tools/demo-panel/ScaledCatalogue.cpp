@@ -436,10 +436,8 @@ QByteArray ScaledCatalogue::seriesInfo(const QString &seriesId) const
                 {"direct_source", ""},
                 {"info",
                  QJsonObject{
-                     {"movie_image", m_base + QStringLiteral("/seed/ep%1_%2_%3/640/360")
-                                                  .arg(index % kPictures)
-                                                  .arg(s)
-                                                  .arg(e)},
+                     {"movie_image", m_base + QStringLiteral("/seed/ep%1/640/360")
+                                                  .arg((index * 31 + s * 7 + e) % kPictures)},
                      {"plot", QStringLiteral("Episodio %1 de la temporada %2.").arg(e).arg(s)},
                      {"duration_secs", 20},
                      {"duration", "00:00:20"}}},
