@@ -7,6 +7,8 @@
 
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -20,10 +22,13 @@ class TestDemoPanel : public QObject
 
     QProcess m_panel;
     QString m_base;
+    // Two panels serving the same small generated catalogue.
+    QProcess m_scaled[2];
+    QString m_scaledBase[2];
     HttpClient m_http;
     QList<PanelAccount> m_saved;
 
-    PanelClient client()
+    PanelClient client(const QString &base = QString())
     {
         return PanelClient(
             m_http,
@@ -31,14 +36,36 @@ class TestDemoPanel : public QObject
                 m_saved.append(account);
                 co_return true;
             },
-            m_base);
+            base.isEmpty() ? m_base : base);
     }
 
-    PanelAccount signIn()
+    PanelAccount signIn(const QString &base = QString())
     {
-        PanelClient panel = client();
-        const auto account = awaitTask(panel.loginDirect("demo", m_base + "/", "demo"));
+        const QString server = base.isEmpty() ? m_base : base;
+        PanelClient panel = client(server);
+        const auto account = awaitTask(panel.loginDirect("demo", server + "/", "demo"));
         return account.value_or(PanelAccount());
+    }
+
+    // Starts the panel and gives its address, from the first line it prints.
+    static QString start(QProcess &panel, QStringList arguments)
+    {
+        panel.start(QStringLiteral(DEMO_PANEL),
+                    arguments << QStringLiteral("--port") << QStringLiteral("0"));
+        if (!panel.waitForStarted())
+            return {};
+        if (!QTest::qWaitFor([&panel] { return panel.canReadLine(); }, 20000))
+            return {};
+        return QString::fromUtf8(panel.readLine()).trimmed();
+    }
+
+    // A panel action's answer as sent.
+    QByteArray action(const QString &base, const QString &query)
+    {
+        const auto reply = awaitTask(
+            m_http.get(QUrl(base + "/player_api.php?username=demo&password=demo&action=" + query),
+                       std::chrono::seconds(20)));
+        return reply.utf8Body;
     }
 
     // The status and first bytes of a media URL (Range asks for a part).
@@ -68,17 +95,22 @@ class TestDemoPanel : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_panel.start(QStringLiteral(DEMO_PANEL), {QStringLiteral("--port"), QStringLiteral("0")});
-        QVERIFY(m_panel.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(m_panel.canReadLine(), 20000);
-        m_base = QString::fromUtf8(m_panel.readLine()).trimmed();
+        m_base = start(m_panel, {});
         QVERIFY2(m_base.startsWith(QLatin1String("http://127.0.0.1:")), qPrintable(m_base));
+        // 20 channels, 300 movies, 100 series.
+        for (int i = 0; i < 2; ++i) {
+            m_scaledBase[i] = start(m_scaled[i], {QStringLiteral("--scale"), "0.001"});
+            QVERIFY2(m_scaledBase[i].startsWith(QLatin1String("http://127.0.0.1:")),
+                     qPrintable(m_scaledBase[i]));
+        }
     }
 
     void cleanupTestCase()
     {
-        m_panel.terminate();
-        m_panel.waitForFinished(5000);
+        for (QProcess *panel : {&m_panel, &m_scaled[0], &m_scaled[1]}) {
+            panel->terminate();
+            panel->waitForFinished(5000);
+        }
     }
 
     void bootstrapPointsAtThePanel()
@@ -211,6 +243,111 @@ private Q_SLOTS:
                       "&default=" + QUrl::toPercentEncoding("http://192.0.2.1/b.jpg"))
                      .first,
                  404);
+    }
+
+    void scaledCatalogueReadsBack()
+    {
+        const QString base = m_scaledBase[0];
+        PanelClient panel = client(base);
+        const PanelAccount account = signIn(base);
+        QCOMPARE(account.status, QStringLiteral("Active"));
+
+        QCOMPARE(awaitTask(panel.fetchLiveCategories(account)).size(), 3);
+        QCOMPARE(awaitTask(panel.fetchVodCategories(account)).size(), 3);
+        QCOMPARE(awaitTask(panel.fetchSeriesCategories(account)).size(), 3);
+        const auto channels = awaitTask(panel.fetchLiveStreams(account, "ALL"));
+        const auto movies = awaitTask(panel.fetchVodStreams(account, "ALL"));
+        const auto series = awaitTask(panel.fetchSeries(account, "ALL"));
+        QCOMPARE(channels.size(), 20);
+        QCOMPARE(movies.size(), 300);
+        QCOMPARE(series.size(), 100);
+
+        // Titles vary enough for search to have work to do.
+        QSet<QString> titles;
+        for (const ContentItem &movie : movies)
+            titles.insert(movie.title());
+        QVERIFY2(titles.size() > 250, qPrintable(QString::number(titles.size())));
+
+        // Artwork the panel draws, and streams that play.
+        const auto onPanel = [&base](const ContentItem &item) {
+            return item.posterUrl().startsWith(base + "/seed/");
+        };
+        for (const auto *list : {&channels, &movies, &series}) {
+            const auto drawn = std::find_if(list->cbegin(), list->cend(), onPanel);
+            QVERIFY(drawn != list->cend());
+            QCOMPARE(head(drawn->posterUrl()).first, 200);
+        }
+        // The player plays a channel's address as MPEG-TS.
+        const auto live = head(QString(channels.last().streamUrl()).replace(".m3u8", ".ts"));
+        QCOMPARE(live.first, 200);
+        QCOMPARE(live.second.at(0), char(0x47));
+        for (const ContentItem &movie : {movies.first(), movies.last()})
+            QCOMPARE(head(movie.streamUrl(), "bytes=0-99").first, 206);
+        const auto details = awaitTask(panel.fetchSeriesInfo(account, series.last().id()));
+        QVERIFY(details && !details->seasons.isEmpty());
+        const auto episodes = details->episodesBySeason.value(details->seasons.last());
+        QVERIFY(!episodes.isEmpty());
+        QCOMPARE(head(episodes.last().streamUrl, "bytes=0-99").first, 206);
+        QVERIFY(awaitTask(panel.fetchVodBackdrop(account, "1000001")).has_value());
+    }
+
+    void scaledCatalogueIsTheSameEveryRun_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("live categories") << "get_live_categories";
+        QTest::newRow("channels") << "get_live_streams";
+        QTest::newRow("movies") << "get_vod_streams";
+        QTest::newRow("series") << "get_series";
+        QTest::newRow("one category") << "get_vod_streams&category_id=1002";
+        QTest::newRow("movie") << "get_vod_info&vod_id=1000007";
+        QTest::newRow("series info") << "get_series_info&series_id=5000042";
+    }
+
+    void scaledCatalogueIsTheSameEveryRun()
+    {
+        QFETCH(QString, query);
+        // Absolute artwork names each panel's own port.
+        QByteArray answers[2];
+        for (int i = 0; i < 2; ++i)
+            answers[i] = action(m_scaledBase[i], query).replace(m_scaledBase[i].toUtf8(), "BASE");
+        QVERIFY(answers[0].size() > 2);
+        QVERIFY(answers[0] == answers[1]);
+    }
+
+    void scaledCategoryHoldsOnlyItsItems_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("count");
+        QTest::newRow("live") << "live" << 20;
+        QTest::newRow("vod") << "vod" << 300;
+        QTest::newRow("series") << "series" << 100;
+    }
+
+    void scaledCategoryHoldsOnlyItsItems()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, count);
+        const QString lists = kind == QLatin1String("series") ? QStringLiteral("get_series")
+                                                              : "get_" + kind + "_streams";
+        const QJsonArray categories =
+            QJsonDocument::fromJson(action(m_scaledBase[0], "get_" + kind + "_categories")).array();
+        QVERIFY(!categories.isEmpty());
+        // Each item in exactly one category: the categories add up to the whole list.
+        int total = 0;
+        for (const QJsonValue &category : categories) {
+            const QString id = category["category_id"].toString();
+            const QJsonArray items =
+                QJsonDocument::fromJson(action(m_scaledBase[0], lists + "&category_id=" + id))
+                    .array();
+            for (const QJsonValue &item : items)
+                QCOMPARE(item["category_id"].toString(), id);
+            total += int(items.size());
+        }
+        QCOMPARE(total, count);
+        QCOMPARE(QJsonDocument::fromJson(action(m_scaledBase[0], lists + "&category_id=99999"))
+                     .array()
+                     .size(),
+                 0);
     }
 };
 

@@ -107,6 +107,15 @@ void serveJson(httplib::Response &res, const QByteArray &json, const Fault &faul
     res.set_content(json.constData(), size_t(json.size()), "application/json");
 }
 
+// A list kept in memory, sent without a copy: the large lists run to tens of megabytes.
+void serveShared(httplib::Response &res, const Bytes &json, const Fault &fault)
+{
+    if (breaksJson(fault))
+        serveJson(res, *json, fault);
+    else
+        serveBytes(res, json, "application/json", fault);
+}
+
 // A status page as web servers send it.
 void serveError(httplib::Response &res, int status)
 {
@@ -144,14 +153,34 @@ struct DemoServer::Private
     DemoFaults faults;
     // Set before the server stops, so a slow answer gives up its wait.
     std::atomic<bool> stopping = false;
+    std::atomic<bool> served = false;
     httplib::Server server;
     int port = 0;
     std::unique_ptr<DemoCatalogue> catalogue;
+    std::optional<ScaledCatalogue::Size> scale;
+    std::unique_ptr<ScaledCatalogue> scaled;
     DemoImages images;
     Bytes movies[2];
     Bytes episode;
     Bytes intro;
     std::vector<QByteArray> liveClips;
+
+    int channelClip(int streamId) const
+    {
+        return scaled ? scaled->channelClip(streamId, int(liveClips.size()))
+                      : DemoCatalogue::channelClip(streamId);
+    }
+
+    bool isMovie(int streamId) const
+    {
+        const int index = streamId - DemoCatalogue::firstMovieId;
+        return scaled ? scaled->isMovie(streamId) : index >= 0 && index < DemoCatalogue::movieCount;
+    }
+
+    bool isEpisode(int episodeId) const
+    {
+        return scaled ? scaled->isEpisode(episodeId) : DemoCatalogue::isEpisode(episodeId);
+    }
 
     bool credentialsOk(const httplib::Request &req, int userGroup, int passwordGroup) const
     {
@@ -243,6 +272,14 @@ struct DemoServer::Private
                     return;
                 }
                 const QString category = param(req, "category_id");
+                if (scaled) {
+                    const QString id = param(
+                        req, action == QLatin1String("get_vod_info") ? "vod_id" : "series_id");
+                    if (const Bytes answer = scaled->answer(action, category, id)) {
+                        serveShared(res, answer, fault);
+                        return;
+                    }
+                }
                 QByteArray json = "[]";
                 if (action == QLatin1String("get_live_categories"))
                     json = catalogue->liveCategories();
@@ -265,7 +302,7 @@ struct DemoServer::Private
 
         get(R"(/live/([^/]+)/([^/]+)/(\d{1,9})\.ts)", "media",
             [this](const httplib::Request &req, httplib::Response &res, const Fault &fault) {
-                const int clip = DemoCatalogue::channelClip(std::stoi(req.matches[3]));
+                const int clip = channelClip(std::stoi(req.matches[3]));
                 if (!credentialsOk(req, 1, 2) || clip < 0) {
                     res.status = credentialsOk(req, 1, 2) ? 404 : 403;
                     return;
@@ -274,16 +311,17 @@ struct DemoServer::Private
             });
         get(R"(/movie/([^/]+)/([^/]+)/(\d{1,9})\.(\w+))", "media",
             [this](const httplib::Request &req, httplib::Response &res, const Fault &fault) {
-                const int index = std::stoi(req.matches[3]) - DemoCatalogue::firstMovieId;
+                const int id = std::stoi(req.matches[3]);
                 if (!credentialsOk(req, 1, 2)) {
                     res.status = 403;
                     return;
                 }
-                if (index < 0 || index >= DemoCatalogue::movieCount) {
+                if (!isMovie(id)) {
                     res.status = 404;
                     return;
                 }
-                serveBytes(res, movies[index % 2], "video/mp4", fault);
+                // Both catalogues start their movies at an odd id: even ones play the first clip.
+                serveBytes(res, movies[(id - DemoCatalogue::firstMovieId) % 2], "video/mp4", fault);
             });
         get(R"(/series/([^/]+)/([^/]+)/(\d{1,9})\.(\w+))", "media",
             [this](const httplib::Request &req, httplib::Response &res, const Fault &fault) {
@@ -291,7 +329,7 @@ struct DemoServer::Private
                     res.status = 403;
                     return;
                 }
-                if (!DemoCatalogue::isEpisode(std::stoi(req.matches[3]))) {
+                if (!isEpisode(std::stoi(req.matches[3]))) {
                     res.status = 404;
                     return;
                 }
@@ -430,8 +468,15 @@ bool DemoServer::bind(int port, QString *error)
     }
     ::listen(listening, 128);
     d->catalogue = std::make_unique<DemoCatalogue>(baseUrl());
+    if (d->scale)
+        d->scaled = std::make_unique<ScaledCatalogue>(baseUrl(), *d->scale);
     d->routes();
     return true;
+}
+
+void DemoServer::setScale(ScaledCatalogue::Size size)
+{
+    d->scale = size;
 }
 
 QString DemoServer::baseUrl() const
@@ -442,10 +487,15 @@ QString DemoServer::baseUrl() const
 void DemoServer::run()
 {
     d->server.listen_after_bind();
+    d->served = true;
 }
 
 void DemoServer::stop()
 {
     d->stopping = true;
+    // A stop before the serving thread listens would be lost and leave run() serving: a signal
+    // that arrives while a large catalogue is generated is taken just as serving starts.
+    while (!d->server.is_running() && !d->served)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     d->server.stop();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DemoFaults.h"
+#include "ScaledCatalogue.h"
 
 #include <QString>
 #include <memory>
@@ -17,6 +18,8 @@ public:
     // Binds 127.0.0.1:`port` (0 picks a free port); false when that fails or media is missing,
     // with the reason in `error`.
     bool bind(int port, QString *error);
+    // Serves a generated catalogue of `size` instead of the built-in one; call before bind().
+    void setScale(ScaledCatalogue::Size size);
     QString baseUrl() const;
     // Serves until stop() is called from another thread.
     void run();

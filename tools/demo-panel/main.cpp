@@ -4,6 +4,7 @@
 #include "DemoServer.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <cstdio>
 #include <thread>
@@ -39,9 +40,18 @@ int main(int argc, char *argv[])
             .arg(DemoFaults::kinds().join(QStringLiteral(", ")))
             .arg(DemoFaults::kSlowDefault.count()),
         QStringLiteral("KIND=MODE"));
+    const QCommandLineOption scaleOption(
+        QStringLiteral("scale"),
+        QStringLiteral("Serve a generated catalogue instead of the built-in one: \"provider\" "
+                       "(%1 channels, %2 movies, %3 series) or a factor of that size (0.001).")
+            .arg(ScaledCatalogue::providerSize.channels)
+            .arg(ScaledCatalogue::providerSize.movies)
+            .arg(ScaledCatalogue::providerSize.series),
+        QStringLiteral("SIZE"));
     parser.addOption(portOption);
     parser.addOption(mediaOption);
     parser.addOption(faultOption);
+    parser.addOption(scaleOption);
     parser.process(app);
 
     bool portOk = false;
@@ -70,6 +80,18 @@ int main(int argc, char *argv[])
 #endif
 
     DemoServer server(parser.value(mediaOption), faults);
+    std::optional<ScaledCatalogue::Size> scale;
+    if (parser.isSet(scaleOption)) {
+        scale = ScaledCatalogue::parse(parser.value(scaleOption));
+        if (!scale) {
+            std::fprintf(stderr, "velmora-demo-panel: --scale takes \"provider\" or a factor "
+                                 "above 0 and up to 10\n");
+            return 2;
+        }
+        server.setScale(*scale);
+    }
+    QElapsedTimer started;
+    started.start();
     QString error;
     if (!server.bind(port, &error)) {
         std::fprintf(stderr, "velmora-demo-panel: %s\n", qPrintable(error));
@@ -78,6 +100,10 @@ int main(int argc, char *argv[])
     // The address alone on the first line: scripts read it.
     std::printf("%s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
+    if (scale)
+        std::fprintf(stderr,
+                     "velmora-demo-panel: %d channels, %d movies, %d series generated in %lld ms\n",
+                     scale->channels, scale->movies, scale->series, started.elapsed());
     for (const QString &fault : faults.describe())
         std::fprintf(stderr, "velmora-demo-panel: fault %s\n", qPrintable(fault));
 
