@@ -67,6 +67,12 @@ QCoro::Task<bool> Routes::hasSavedAccount()
     co_return account.has_value();
 }
 
+QString Routes::vendorLogoUrl() const
+{
+    const QString &vendor = m_app.settings().vendorEndpoint;
+    return vendor.isEmpty() ? QString() : vendor + QStringLiteral("/api/logo.png");
+}
+
 void Routes::openShell()
 {
     qCInfo(lcApp) << "showing the main shell";
@@ -79,11 +85,9 @@ void Routes::openShell()
                                  m_app.parental(),
                                  *m_app.messages(),
                                  m_app.clock(),
-                                 QString(),
+                                 vendorLogoUrl(),
                                  m_app.settings().placeholderImageEndpoint,
                                  &m_app.keyboard()};
-    if (!m_app.settings().vendorEndpoint.isEmpty())
-        services.logoUrl = m_app.settings().vendorEndpoint + QStringLiteral("/api/logo.png");
     MainShell::Openers openers;
     openers.player = [this](ContentItem item, QString profileId, QList<ContentItem> items,
                             int index) {
@@ -107,9 +111,7 @@ void Routes::openLogin()
     LoginScreen::Services services{m_app.panel(),    m_app.vendor(),
                                    m_app.terms(),    *m_app.messages(),
                                    m_app.keyboard(), m_app.settings().builtInPanelServers,
-                                   QString()};
-    if (!m_app.settings().vendorEndpoint.isEmpty())
-        services.logoUrl = m_app.settings().vendorEndpoint + QStringLiteral("/api/logo.png");
+                                   vendorLogoUrl()};
     auto login = std::make_unique<LoginScreen>(std::move(services));
     LoginScreen *opened = login.get();
     connect(opened, &LoginScreen::signedIn, this, &Routes::openShell, Qt::QueuedConnection);

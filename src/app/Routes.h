@@ -38,6 +38,8 @@ public:
                               int index);
 
 private:
+    // The vendor's logo, shown on the sign-in screen and the shell; empty without a vendor.
+    QString vendorLogoUrl() const;
     QCoro::Task<bool> hasSavedAccount();
     // Runs `start` on `screen` once the window has drawn it: libmpv needs the picture surface
     // before it opens anything.
